@@ -1,0 +1,30 @@
+// The CPU core as the rest of the system sees it: starting it, interrupting it, and calling 68k
+// code from native code.
+#pragma once
+
+#include "types.h"
+
+// The registers as native code passes and receives them.
+struct M68kRegisters {
+    uint32 data_regs[8];
+    uint32 addr_regs[8];
+    uint16 sr_word;
+};
+
+// Places the ROM, maps memory and fills the dispatch table. False for an unknown ROMVersion.
+bool Init680x0();
+void Exit680x0();
+
+// Resets the CPU and runs it until the emulation ends.
+void Start680x0();
+
+// Asks the CPU to look at InterruptFlags. The only call here that another thread may make.
+void TriggerInterrupt();
+
+// The level of the pending interrupt, 0 for none.
+int intlev();
+
+// Run a Mac OS trap, or a subroutine that ends in RTS, on the current 68k stack. D0-D7 and A0-A6
+// go in and come out through the record.
+void Execute68kTrap(uint16 trap, M68kRegisters *r);
+void Execute68k(uint32 address, M68kRegisters *r);

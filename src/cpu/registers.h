@@ -1,0 +1,115 @@
+// The state of the emulated processor: registers, condition flags and program counter.
+#pragma once
+
+#include "byte_order.h"
+#include "types.h"
+
+#include <atomic>
+
+// Bits of special_flags: work that the run loop must do between two instructions.
+constexpr uint32 SF_STOPPED = 0x2;
+constexpr uint32 SF_IRQ_CHECK = 0x8;  // Becomes SF_IRQ_NOW after one more instruction.
+constexpr uint32 SF_LEAVE = 0x10;
+constexpr uint32 SF_TRACE = 0x40;      // Decide whether the next instruction is traced.
+constexpr uint32 SF_TRACE_NOW = 0x80;  // The instruction now running is traced.
+constexpr uint32 SF_IRQ_NOW = 0x100;
+constexpr uint32 SF_RECHECK = 0x2000;
+
+struct RegisterFile {
+    uint32 gpr[16];  // D0-D7, then A0-A7. A7 is whichever stack pointer is active.
+
+    // The stack pointers while they are not the active one.
+    uint32 user_sp;
+    uint32 interrupt_sp;
+    uint32 master_sp;
+
+    uint16 sr_word;  // Current only after MakeSR.
+    int8 trace1;
+    int8 trace0;
+    int8 supervisor;
+    int8 master;
+    uint8 halted;
+    int32 ipl_mask;
+
+    // Instructions are read straight from host memory at fetch_ptr. The other two are the 68k and
+    // the host address of the bank that the program counter was last loaded in, so that a jump
+    // within that bank needs no translation.
+    uint32 pc_base;
+    const uint8 *fetch_ptr;
+    const uint8 *fetch_base;
+
+    uint32 vector_base;
+    uint32 source_fc;
+    uint32 dest_fc;
+
+    double fp_regs[8];
+    uint32 fp_control;
+    uint32 fp_status;
+    uint32 fp_iaddr;
+
+    std::atomic<uint32> special_flags;  // The 60 Hz thread sets SF_IRQ_CHECK.
+
+    uint8 prefetch_bytes[4];  // The bytes at fetch_ptr as they were at the last refill.
+};
+
+// Each is 0 or 1.
+struct ConditionFlags {
+    uint32 flag_c;
+    uint32 flag_z;
+    uint32 flag_n;
+    uint32 flag_v;
+    uint32 flag_x;
+};
+
+extern RegisterFile regs;
+extern ConditionFlags regflags;
+
+inline uint32 &data_register(uint32 number)
+{
+    return regs.gpr[number];
+}
+
+inline uint32 &address_register(uint32 number)
+{
+    return (regs.gpr + 8)[number];
+}
+
+inline uint32 &stack_pointer()
+{
+    return address_register(7);
+}
+
+// Packs the status register into sr_word.
+void MakeSR();
+
+// Unpacks sr_word, changing stacks if the S or M bit says so.
+void MakeFromSR();
+
+void m68k_reset();
+
+inline uint32 current_pc()
+{
+    return regs.pc_base + uint32(regs.fetch_ptr - regs.fetch_base);
+}
+
+// Loads the program counter. An address in unmapped space ends the emulation.
+void set_pc(uint32 address);
+
+inline void refill_prefetch()
+{
+    std::memcpy(regs.prefetch_bytes, regs.fetch_ptr, sizeof regs.prefetch_bytes);
+}
+
+// Take the next word or long from the instruction stream.
+
+inline uint32 next_word()
+{
+    regs.fetch_ptr += 2;
+    return load_be16(regs.fetch_ptr - 2);
+}
+
+inline uint32 next_long()
+{
+    regs.fetch_ptr += 4;
+    return load_be32(regs.fetch_ptr - 4);
+}

@@ -1,0 +1,16 @@
+// The run loop, and where opcodes without a handler end up.
+#pragma once
+
+#include "types.h"
+
+// 1 makes the innermost m68k_go return at its next SF_LEAVE; more than 1 resets the CPU instead.
+extern int32 quit_program;
+
+void m68k_go(int);
+
+// Runs an emulator operation, or raises the line-A, line-F or illegal-instruction exception.
+// fetch_ptr must be on the opcode.
+void op_illg(uint32 opcode);
+void op_illg_1(uint32 opcode);
+
+void mmu_op(uint32 opcode, uint16 extension);

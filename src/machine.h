@@ -1,0 +1,53 @@
+// The Mac being emulated: its processor, and where its memory lies. Start-up fixes all of this
+// before the first 68k instruction runs.
+#pragma once
+
+#include "types.h"
+
+constexpr uint16 ROM_VERSION_CLASSIC = 0x0276;  // A 68000 machine with 24-bit addresses.
+constexpr uint16 ROM_VERSION_32 = 0x067C;       // 32-bit clean, run as a Quadra 900.
+
+enum : int { CPU_68000, CPU_68010, CPU_68020, CPU_68030, CPU_68040 };
+
+inline uint16 ROMVersion;
+inline int CPUType;
+inline int FPUType;
+inline bool TwentyFourBitAddressing;
+
+// RAM and ROM share one host block: RAMSize bytes of RAM, the ROM area, and a guard.
+constexpr uint32 MAC_RAM_SIZE = 0xE00000;
+constexpr uint32 ROM_AREA_SIZE = 0x100000;
+
+// Spare host bytes that must follow the ROM area and the frame buffer's last bank. They take the
+// tail of an access at the last address, and stop a program that runs off the end.
+constexpr uint32 GUARD_SIZE = 64;
+
+inline uint8 *RAMBaseHost;
+inline uint32 RAMBaseMac;
+inline uint32 RAMSize;
+
+inline uint8 *ROMBaseHost;
+inline uint32 ROMBaseMac;
+inline uint32 ROMSize;
+
+constexpr uint32 MAC_FRAME_BASE = 0xA0000000;
+
+// How the host stores the pixels that the Mac writes.
+enum : uint32 { FRAME_DIRECT = 1, FRAME_HOST_555, FRAME_HOST_565, FRAME_HOST_888 };
+
+inline uint8 *MacFrameBaseHost;
+inline uint32 MacFrameSize;
+inline uint32 MacFrameLayout;
+
+enum : uint32 { DEPTH_1BIT, DEPTH_2BIT, DEPTH_4BIT, DEPTH_8BIT, DEPTH_16BIT, DEPTH_32BIT };
+
+// The one screen, as Mac OS is told about it.
+struct MonitorDesc {
+    uint32 frame_base;
+    uint32 row_bytes;
+    uint32 width;
+    uint32 height;
+    uint32 depth_mode;
+};
+
+inline MonitorDesc VideoMonitor;
