@@ -1,4 +1,21 @@
-// The debug text screen, which on a desktop is standard error.
+// The debug text screen, which on a desktop is standard error, and the crash handler.
 #pragma once
 
+#include <psptypes.h>
+
+inline void pspDebugScreenInit() {}
+inline void pspDebugScreenSetBackColor(u32 /*colour*/) {}
+inline void pspDebugScreenClear() {}
+
 [[gnu::format(printf, 1, 2)]] void pspDebugScreenPrintf(const char *format, ...);
+
+struct PspDebugRegBlock {
+    int cause;  // A signal number.
+    void *badvaddr;
+};
+
+using PspDebugErrorHandler = void (*)(PspDebugRegBlock *registers);
+
+// The program dies when the handler returns.
+int pspDebugInstallErrorHandler(PspDebugErrorHandler handler);
+void pspDebugDumpException(PspDebugRegBlock *registers);

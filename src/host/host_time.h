@@ -3,6 +3,8 @@
 
 #include "types.h"
 
+constexpr int64 MICROSECONDS_PER_SECOND = 1000000;
+
 // Local time, in seconds since the start of 1904.
 uint32 TimerDateTime();
 

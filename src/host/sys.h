@@ -7,7 +7,7 @@
 void SysInit();
 void SysExit();
 
-// Null if the path cannot be opened.
+// A message and null if the path cannot be opened.
 void *Sys_open(const char *path, bool read_only);
 void Sys_close(void *fh);
 
@@ -20,7 +20,8 @@ uint64 SysGetFileSize(void *fh);
 bool SysIsReadOnly(void *fh);
 bool SysIsFixedDisk(void *fh);
 
-// An image is always in its drive, and cannot be formatted.
+// An image is always in its drive, and cannot be formatted. These and the CD calls have a file of
+// their own, which a host with real drives would replace.
 bool SysIsDiskInserted(void *fh);
 bool SysFormat(void *fh);
 void SysEject(void *fh);

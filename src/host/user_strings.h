@@ -16,6 +16,13 @@ const char *GetString(int id);
 // Prints the text on the debug text screen. A null text is ignored.
 void ErrorAlert(const char *text);
 
+// Reports an error and gives false, for the caller to pass on.
+inline bool fail_with(int id)
+{
+    ErrorAlert(GetString(id));
+    return false;
+}
+
 // There are no dialogs: these show nothing, and the choice is always the negative one.
 void WarningAlert(const char *text);
 bool ChoiceAlert(const char *text, const char *positive, const char *negative);

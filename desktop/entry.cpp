@@ -1,0 +1,97 @@
+// The process's entry, which does what the PSP's loader and the SDK's start-up code would.
+#include "command_line.h"
+#include "controller.h"
+#include "kernel.h"
+#include "memory_stick.h"
+
+#include <pspkernel.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+// The linker is told to wrap main and exit, so that the program can use both as it would on a PSP.
+int program_main(int argc, char **argv) asm("__real_main");
+int process_main(int argc, char **argv) asm("__wrap_main");
+[[noreturn]] void program_exit(int status) asm("__wrap_exit");
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+constexpr int MAIN_PRIORITY = 0x20;
+constexpr int MAIN_STACK_SIZE = 0x40000;
+
+// Threads inherit the mask, so this comes before any library can start one.
+void take_over_signals()
+{
+    // A write beyond the file size limit, or to a closed pipe, is to fail and not to kill.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    sigset_t quit_signals;
+    sigemptyset(&quit_signals);
+    sigaddset(&quit_signals, SIGINT);
+    sigaddset(&quit_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
+    std::thread([quit_signals] {
+        for (int signal; sigwait(&quit_signals, &signal) == 0;)
+            press_home();
+    }).detach();
+}
+
+int user_main(SceSize, void *)
+{
+    char *no_arguments[] = {nullptr};
+    end_program(program_main(0, no_arguments));
+}
+
+void start_program()
+{
+    const SceUID thread =
+        sceKernelCreateThread("user_main", user_main, MAIN_PRIORITY, MAIN_STACK_SIZE,
+                              PSP_THREAD_ATTR_USER | PSP_THREAD_ATTR_VFPU, nullptr);
+    if (sceKernelStartThread(thread, 0, nullptr) < 0) {
+        std::fputs("quillory: cannot start a thread\n", stderr);
+        end_program(EXIT_FAILURE);
+    }
+}
+
+[[noreturn]] void run(Options options)
+{
+    if (options.help) {
+        std::fputs(HELP_TEXT, stdout);
+        end_program(EXIT_SUCCESS);
+    }
+    if (!mount_program_folder(options.folder.c_str()))
+        throw UsageError("cannot open folder '" + options.folder + "': " + std::strerror(errno));
+    connect_controller(std::move(options.pad), options.frames);
+    take_over_signals();
+
+    start_program();
+    for (;;)
+        pause();
+}
+
+}  // namespace
+
+int process_main(int argc, char **argv)
+{
+    try {
+        run(parse_command_line({argv + 1, argv + argc}));
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "quillory: %s\n", error.what());
+        end_program(EXIT_USAGE);
+    }
+}
+
+void program_exit(int status)
+{
+    end_program(status);
+}

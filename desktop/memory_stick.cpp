@@ -1,0 +1,189 @@
+#include "memory_stick.h"
+
+#include <pspdebug.h>
+#include <pspiofilemgr.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view PROGRAM_FOLDER = "ms0:/PSP/GAME/QuilloryIIPSP/";
+constexpr char FOLDER_ITSELF[] = ".";
+constexpr int FAILED = -1;
+
+int mounted_folder = FAILED;
+
+struct Listing {
+    std::vector<std::string> names;
+    std::size_t next = 0;
+};
+
+std::mutex listings_mutex;
+std::map<SceUID, Listing> listings;
+SceUID next_listing;
+
+bool same_name(const std::string &a, const std::string &b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// Alphabetical. Of names that differ only in case, the one with the earliest capitals is first.
+std::vector<std::string> names_in_folder()
+{
+    std::vector<std::string> names;
+    DIR *folder = fdopendir(openat(mounted_folder, FOLDER_ITSELF, O_RDONLY | O_CLOEXEC));
+    if (!folder)
+        return names;
+    while (const dirent *entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != FOLDER_ITSELF && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return same_name(a, b) ? a < b : strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    return names;
+}
+
+// The name in the mounted folder that a path stands for, whether or not the file exists.
+std::optional<std::string> host_name(const char *path)
+{
+    if (mounted_folder < 0 || strncasecmp(path, PROGRAM_FOLDER.data(), PROGRAM_FOLDER.size()) != 0)
+        return std::nullopt;
+    std::string name = path + PROGRAM_FOLDER.size();
+    if (name.empty())
+        return FOLDER_ITSELF;
+    if (name == ".." || name.find('/') != std::string::npos)
+        return std::nullopt;
+
+    if (faccessat(mounted_folder, name.c_str(), F_OK, 0) == 0)
+        return name;
+    for (const std::string &candidate : names_in_folder()) {
+        if (same_name(candidate, name))
+            return candidate;
+    }
+    return name;
+}
+
+int host_flags(int flags)
+{
+    // A symbolic link could lead out of the folder, and opening a FIFO could wait for ever.
+    int result = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (flags & PSP_O_WRONLY)
+        result |= flags & PSP_O_RDONLY ? O_RDWR : O_WRONLY;
+    if (flags & PSP_O_CREAT)
+        result |= O_CREAT;
+    if (flags & PSP_O_TRUNC)
+        result |= O_TRUNC;
+    return result;
+}
+
+// A file that has been deleted still takes writes, but nobody will see them again.
+bool is_file_with_a_name(int file)
+{
+    struct stat status;
+    return fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0;
+}
+
+}  // namespace
+
+bool mount_program_folder(const char *path)
+{
+    if (mounted_folder >= 0)
+        close(mounted_folder);
+    mounted_folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return mounted_folder >= 0;
+}
+
+SceUID sceIoOpen(const char *path, int flags, SceMode mode)
+{
+    const auto name = host_name(path);
+    if (!name)
+        return FAILED;
+    const int file = openat(mounted_folder, name->c_str(), host_flags(flags), mode & DEFFILEMODE);
+    if (file < 0) {
+        if (errno == ELOOP)
+            pspDebugScreenPrintf("quillory: %s: symbolic links are not followed\n", name->c_str());
+        return FAILED;
+    }
+    if (*name != FOLDER_ITSELF && !is_file_with_a_name(file)) {
+        close(file);
+        return FAILED;
+    }
+    return file;
+}
+
+int sceIoClose(SceUID file)
+{
+    return close(file);
+}
+
+int sceIoRead(SceUID file, void *data, SceSize size)
+{
+    return int(read(file, data, size));
+}
+
+int sceIoWrite(SceUID file, const void *data, SceSize size)
+{
+    const int count = int(write(file, data, size));
+    return is_file_with_a_name(file) ? count : FAILED;
+}
+
+SceOff sceIoLseek(SceUID file, SceOff offset, int whence)
+{
+    return lseek(file, offset, whence == PSP_SEEK_END ? SEEK_END : SEEK_SET);
+}
+
+int sceIoRemove(const char *path)
+{
+    const auto name = host_name(path);
+    return name ? unlinkat(mounted_folder, name->c_str(), 0) : FAILED;
+}
+
+SceUID sceIoDopen(const char *path)
+{
+    if (host_name(path) != FOLDER_ITSELF)
+        return FAILED;
+
+    // Names that differ only in case would open one file twice, and two drives would ruin it.
+    auto names = names_in_folder();
+    names.erase(std::unique(names.begin(), names.end(), same_name), names.end());
+
+    const std::lock_guard lock(listings_mutex);
+    listings[next_listing].names = std::move(names);
+    return next_listing++;
+}
+
+int sceIoDread(SceUID folder, SceIoDirent *entry)
+{
+    const std::lock_guard lock(listings_mutex);
+    const auto found = listings.find(folder);
+    if (found == listings.end())
+        return FAILED;
+    auto &[names, next] = found->second;
+    if (next == names.size())
+        return 0;
+    std::snprintf(entry->d_name, sizeof entry->d_name, "%s", names[next++].c_str());
+    return 1;
+}
+
+int sceIoDclose(SceUID folder)
+{
+    const std::lock_guard lock(listings_mutex);
+    return listings.erase(folder) ? 0 : FAILED;
+}

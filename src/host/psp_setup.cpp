@@ -1,0 +1,57 @@
+// The program as a PSP module: what it does in kernel mode before main, and after exit.
+#include "host/quit.h"
+#include "host/threads.h"
+
+#include <pspdebug.h>
+#include <pspkernel.h>
+
+#ifdef __psp__
+PSP_MODULE_INFO("QuilloryII", PSP_MODULE_KERNEL, 1, 0);
+PSP_MAIN_THREAD_ATTR(PSP_THREAD_ATTR_USER | PSP_THREAD_ATTR_VFPU);
+#endif
+
+namespace {
+
+void CrashHandler(PspDebugRegBlock *registers)
+{
+    pspDebugScreenPrintf("Exception Occurred! Details:\n");
+    pspDebugDumpException(registers);
+}
+
+// The user has chosen to quit from the HOME menu.
+int exit_callback(int, int, void *)
+{
+    quit_at_once();
+    return 0;
+}
+
+int update_thread(SceSize, void *)
+{
+    sceKernelRegisterExitCallback(sceKernelCreateCallback("Exit Callback", exit_callback, nullptr));
+    sceKernelSleepThreadCB();
+    return 0;
+}
+
+[[gnu::constructor]] void setup_callbacks()
+{
+#ifdef __psp__
+    // Carry on at this code's alias in the kernel segment, from where the next calls must come.
+    asm volatile("la $8, 1f\n"
+                 "lui $9, 0x8000\n"
+                 "or $8, $8, $9\n"
+                 "jr $8\n"
+                 "nop\n"
+                 "1:" ::
+                     : "$8", "$9", "memory");
+#endif
+    sceKernelIcacheClearAll();
+    pspDebugInstallErrorHandler(CrashHandler);
+    start_service_thread("update_thread", update_thread);
+}
+
+[[gnu::destructor]] void back_to_kernel()
+{
+    sceKernelExitGame();
+}
+
+}  // namespace

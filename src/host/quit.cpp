@@ -1,0 +1,47 @@
+#include "host/quit.h"
+
+#include "cpu/glue.h"
+#include "host/components.h"
+#include "host/mac_memory.h"
+#include "host/sys.h"
+#include "host/threads.h"
+#include "host/xpram.h"
+
+#include <pspkernel.h>
+
+#include <atomic>
+
+namespace {
+
+// Without it, one thread could end the program while the other is saving parameter RAM.
+std::atomic<bool> quitting;
+
+}  // namespace
+
+void QuitEmulator(int status)
+{
+    if (quitting.exchange(true)) {
+        for (;;)
+            sceKernelSleepThreadCB();
+    }
+
+    SaveXPRAM();
+    Exit680x0();
+    stop_60hz_thread();
+    ExitAll();
+    free_mac_memory();
+    SysExit();
+
+    // The system menu takes no status, but the C library's way there does.
+    if (status == EXIT_SUCCESS)
+        sceKernelExitGame();
+    std::exit(status);
+}
+
+void quit_at_once()
+{
+    if (quitting.exchange(true))
+        return;
+    SaveXPRAM();
+    sceKernelExitGame();
+}

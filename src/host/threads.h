@@ -1,0 +1,21 @@
+// The threads that serve the CPU thread, and the 60 Hz tick above all.
+#pragma once
+
+#include "types.h"
+
+#include <pspkernel.h>
+
+// The thread outranks the CPU thread, which never sleeps. Gives its id, or a negative error code.
+SceUID start_service_thread(const char *name, SceKernelThreadEntry entry);
+
+// Should the thread not start, the Mac runs without ticks and without input.
+void start_60hz_thread();
+void stop_60hz_thread();
+
+// On every tick, hands a controller sample to the Mac and interrupts it.
+[[noreturn]] int Psp60HzTimer(SceSize length, void *argument);
+
+// Would keep the Mac's Time global current. Nothing starts it.
+[[noreturn]] int Psp1HzTimer(SceSize length, void *argument);
+
+void Delay_usec(uint32 microseconds);
