@@ -1,0 +1,4 @@
+// The LCD's timing.
+#pragma once
+
+int sceDisplayWaitVblankStart();
