@@ -1,0 +1,143 @@
+#include "psp/input_psp.h"
+
+#include "drivers/adb.h"
+#include "psp/chord_keyboard.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int MOUSE_BUTTON = 0;
+constexpr int STICK_STEP = 2;  // Pixels.
+
+struct Modifier {
+    int flag;
+    int code;
+};
+
+constexpr Modifier MODIFIERS[] = {
+    {CHORD_CONTROL, KEY_CONTROL},
+    {CHORD_SHIFT, KEY_SHIFT},
+    {CHORD_COMMAND, KEY_COMMAND},
+    {CHORD_OPTION, KEY_OPTION},
+};
+
+bool MouseMode = true;
+
+// What has been pressed since the last sample with no button down.
+bool SelectDown = false;
+bool MouseDown = false;
+bool EnterPressed = false;
+
+ChordKey myKey;  // What the last sample in keyboard mode pressed.
+
+// A dead zone in the middle, and two speeds each way.
+int steps_of(uint8 axis)
+{
+    if (axis <= 64)
+        return -2;
+    if (axis <= 108)
+        return -1;
+    if (axis <= 147)
+        return 0;
+    return axis <= 200 ? 1 : 2;
+}
+
+void move_in_steps(int steps, int dx, int dy)
+{
+    const int stride = steps < 0 ? -STICK_STEP : STICK_STEP;
+    for (int step = 0; step < std::abs(steps); step++)
+        ADBMouseMoved(dx * stride, dy * stride);
+}
+
+void press_mouse()
+{
+    ADBMouseDown(MOUSE_BUTTON);
+    MouseDown = true;
+}
+
+// Nothing is let go, and the mode stays, until every button is up.
+void on_all_released()
+{
+    if (MouseDown)
+        ADBMouseUp(MOUSE_BUTTON);
+    if (EnterPressed)
+        ADBKeyUp(KEY_RETURN);
+    if (SelectDown)
+        MouseMode = !MouseMode;
+    MouseDown = EnterPressed = SelectDown = false;
+}
+
+void send_modifiers(int flags, void (*send)(int code))
+{
+    for (const Modifier &modifier : MODIFIERS) {
+        if (flags & modifier.flag)
+            send(modifier.code);
+    }
+}
+
+void ProcessMouse(SceCtrlData *sample)
+{
+    move_in_steps(steps_of(sample->Lx), 1, 0);
+    move_in_steps(steps_of(sample->Ly), 0, 1);
+}
+
+void ProcessKbdMouseMode(SceCtrlData *sample)
+{
+    const uint32 buttons = sample->Buttons;
+    if (buttons == 0)
+        on_all_released();
+
+    if (buttons & PSP_CTRL_UP)
+        ADBMouseMoved(0, -1);
+    if (buttons & PSP_CTRL_LEFT)
+        ADBMouseMoved(-1, 0);
+    if (buttons & PSP_CTRL_DOWN)
+        ADBMouseMoved(0, 1);
+    if (buttons & PSP_CTRL_RIGHT)
+        ADBMouseMoved(1, 0);
+    if (buttons & PSP_CTRL_CROSS)
+        press_mouse();
+    if (buttons & PSP_CTRL_START) {
+        ADBKeyDown(KEY_RETURN);
+        EnterPressed = true;
+    }
+    if (buttons & PSP_CTRL_SELECT)
+        SelectDown = true;
+    if (buttons & PSP_CTRL_RTRIGGER)
+        press_mouse();
+}
+
+void ProcessKbdChordMode(SceCtrlData *sample)
+{
+    const uint32 buttons = sample->Buttons;
+    if (buttons == 0)
+        on_all_released();
+
+    if (buttons & PSP_CTRL_RTRIGGER)
+        press_mouse();
+    if (buttons & PSP_CTRL_SELECT)
+        SelectDown = true;
+
+    // A key is down for one sample only. The chorded keyboard repeats one that is held.
+    if (myKey.code != NO_KEY)
+        ADBKeyUp(myKey.code);
+    send_modifiers(myKey.flags, ADBKeyUp);
+
+    ChordReadKeyEx(&myKey, buttons);
+
+    send_modifiers(myKey.flags, ADBKeyDown);
+    if (myKey.code != NO_KEY)
+        ADBKeyDown(myKey.code);
+}
+
+}  // namespace
+
+void ProcessEmuInput(SceCtrlData *sample)
+{
+    ProcessMouse(sample);
+    if (MouseMode)
+        ProcessKbdMouseMode(sample);
+    else
+        ProcessKbdChordMode(sample);
+}

@@ -1,0 +1,39 @@
+// The codes that an ADB keyboard sends, by the legends of the US layout.
+#pragma once
+
+// clang-format off
+enum : int {
+    NO_KEY = -1,
+
+    KEY_A = 0x00, KEY_B = 0x0B, KEY_C = 0x08, KEY_D = 0x02, KEY_E = 0x0E, KEY_F = 0x03,
+    KEY_G = 0x05, KEY_H = 0x04, KEY_I = 0x22, KEY_J = 0x26, KEY_K = 0x28, KEY_L = 0x25,
+    KEY_M = 0x2E, KEY_N = 0x2D, KEY_O = 0x1F, KEY_P = 0x23, KEY_Q = 0x0C, KEY_R = 0x0F,
+    KEY_S = 0x01, KEY_T = 0x11, KEY_U = 0x20, KEY_V = 0x09, KEY_W = 0x0D, KEY_X = 0x07,
+    KEY_Y = 0x10, KEY_Z = 0x06,
+
+    KEY_0 = 0x1D, KEY_1 = 0x12, KEY_2 = 0x13, KEY_3 = 0x14, KEY_4 = 0x15,
+    KEY_5 = 0x17, KEY_6 = 0x16, KEY_7 = 0x1A, KEY_8 = 0x1C, KEY_9 = 0x19,
+
+    KEY_MINUS = 0x1B, KEY_EQUALS = 0x18, KEY_LEFT_BRACKET = 0x21, KEY_RIGHT_BRACKET = 0x1E,
+    KEY_SEMICOLON = 0x29, KEY_APOSTROPHE = 0x27, KEY_COMMA = 0x2B, KEY_FULL_STOP = 0x2F,
+    KEY_SLASH = 0x2C, KEY_BACKSLASH = 0x2A, KEY_GRAVE = 0x32,
+    KEY_SECTION = 0x0A,  // Only on ISO keyboards.
+
+    KEY_RETURN = 0x24, KEY_TAB = 0x30, KEY_SPACE = 0x31, KEY_DELETE = 0x33, KEY_ESCAPE = 0x35,
+
+    KEY_CONTROL = 0x36, KEY_COMMAND = 0x37, KEY_SHIFT = 0x38, KEY_CAPS_LOCK = 0x39,
+    KEY_OPTION = 0x3A,
+
+    KEY_LEFT = 0x3B, KEY_RIGHT = 0x3C, KEY_DOWN = 0x3D, KEY_UP = 0x3E,
+
+    KEY_HELP = 0x72, KEY_HOME = 0x73, KEY_PAGE_UP = 0x74, KEY_FORWARD_DELETE = 0x75,
+    KEY_END = 0x77, KEY_PAGE_DOWN = 0x79,
+
+    KEYPAD_TIMES = 0x43, KEYPAD_CLEAR = 0x47, KEYPAD_DIVIDE = 0x4B, KEYPAD_ENTER = 0x4C,
+    KEYPAD_MINUS = 0x4E,
+
+    KEY_F1 = 0x7A, KEY_F2 = 0x78, KEY_F3 = 0x63, KEY_F4 = 0x76, KEY_F5 = 0x60,
+    KEY_F6 = 0x61, KEY_F7 = 0x62, KEY_F8 = 0x64, KEY_F9 = 0x65, KEY_F10 = 0x6D,
+    KEY_F11 = 0x67, KEY_F12 = 0x6F, KEY_F13 = 0x69, KEY_F14 = 0x6B, KEY_F15 = 0x71,
+};
+// clang-format on

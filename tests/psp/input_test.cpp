@@ -1,0 +1,138 @@
+#include "psp/input_psp.h"
+
+#include "buttons.h"
+#include "drivers/adb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What reached the bus, such as "(0,-1) +m0 +24 -24": motion, a mouse button, a key down and up.
+std::string events;
+
+template <class... Values>
+void record(const char *format, Values... values)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, values...);
+    events += (events.empty() ? "" : " ") + std::string(text);
+}
+
+std::string sample(int buttons, uint8 x = 128, uint8 y = 128)
+{
+    events.clear();
+    SceCtrlData data{0, unsigned(buttons), x, y, {}};
+    ProcessEmuInput(&data);
+    return events;
+}
+
+struct Step {
+    int buttons;
+    const char *events;
+};
+
+// Every script starts and ends in mouse mode, with nothing held.
+void play(const std::vector<Step> &script)
+{
+    for (const Step &step : script)
+        EXPECT_EQ(sample(step.buttons), step.events) << "at step " << &step - script.data();
+}
+
+void play_in_keyboard_mode(const std::vector<Step> &script)
+{
+    play({{SELECT, ""}, {0, ""}});
+    play(script);
+    play({{SELECT, ""}, {0, ""}});
+}
+
+TEST(Input, TheStickHasADeadZoneAndTwoSpeeds)
+{
+    const struct {
+        uint8 from, to;
+        const char *across, *down;
+    } zones[] = {
+        {0, 64, "(-2,0) (-2,0)", "(0,-2) (0,-2)"},
+        {65, 108, "(-2,0)", "(0,-2)"},
+        {109, 147, "", ""},
+        {148, 200, "(2,0)", "(0,2)"},
+        {201, 255, "(2,0) (2,0)", "(0,2) (0,2)"},
+    };
+    for (const auto &zone : zones) {
+        for (const uint8 value : {zone.from, zone.to}) {
+            EXPECT_EQ(sample(0, value, 128), zone.across) << +value;
+            EXPECT_EQ(sample(0, 128, value), zone.down) << +value;
+        }
+    }
+}
+
+TEST(Input, MouseModeNudgesClicksAndSendsReturn)
+{
+    play({{UP | LEFT, "(0,-1) (-1,0)"}, {DOWN | RIGHT, "(0,1) (1,0)"}, {0, ""}});
+    play({{CROSS, "+m0"}, {0, "-m0"}, {R, "+m0"}, {0, "-m0"}, {0, ""}});
+    play({{START, "+24"}, {START, "+24"}, {0, "-24"}, {0, ""}});
+    play({{SQUARE | TRIANGLE | CIRCLE | L, ""}, {0, ""}});
+}
+
+TEST(Input, NothingIsReleasedUntilEveryButtonIs)
+{
+    play({{CROSS | START, "+m0 +24"}, {START, "+24"}, {L, ""}, {0, "-m0 -24"}});
+}
+
+TEST(Input, SelectSwitchesModeOnTheRelease)
+{
+    play({{SELECT, ""}, {DOWN, "(0,1)"}, {0, ""}, {DOWN, "+33"}, {0, "-33"}});
+    EXPECT_EQ(sample(0, 100, 150), "(-2,0) (0,2)");
+    play({{SELECT, ""}, {0, ""}, {DOWN, "(0,1)"}, {0, ""}});
+}
+
+TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)
+{
+    play_in_keyboard_mode({{CROSS, "+31"}, {CROSS, "-31"}, {CROSS, ""}, {0, ""}});
+    play_in_keyboard_mode({{R, "+m0"}, {0, "-m0"}});
+    play_in_keyboard_mode({{TRIANGLE, ""}, {0, ""}, {CIRCLE, "+00"}, {0, "-00"}});
+}
+
+TEST(Input, AKeyIsWrappedInItsModifiers)
+{
+    play_in_keyboard_mode({
+        {CIRCLE, ""},
+        {CIRCLE | UP, "+38"},
+        {CIRCLE | UP | L, "-38 +38 +3a"},
+        {CIRCLE | UP | L | RIGHT, "-38 -3a +38 +37 +3a"},
+        {CIRCLE | UP | L | RIGHT | LEFT, "-38 -37 -3a +36 +38 +37 +3a"},
+        {0, "-36 -38 -37 -3a +36 +38 +37 +3a"},
+        {SQUARE, "-36 -38 -37 -3a +36 +38 +37 +3a +04"},
+        {0, "-04 -36 -38 -37 -3a"},
+    });
+}
+
+}  // namespace
+
+void ADBMouseMoved(int x, int y)
+{
+    record("(%d,%d)", x, y);
+}
+
+void ADBMouseDown(int button)
+{
+    record("+m%d", button);
+}
+
+void ADBMouseUp(int button)
+{
+    record("-m%d", button);
+}
+
+void ADBKeyDown(int code)
+{
+    record("+%02x", code);
+}
+
+void ADBKeyUp(int code)
+{
+    record("-%02x", code);
+}
