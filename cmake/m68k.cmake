@@ -1,0 +1,60 @@
+# m68k_binary(name CPU cpu ADDRESS address SOURCES files...
+#             [OPTIONS flags...] [LINKER_SCRIPT file])
+#
+# Adds a target that compiles freestanding C and assembly into a flat 68k binary, and sets
+# name_FILE to its path. OPTIONS follow the defaults, -O2 and no FPU, and so override them.
+#
+# The linker script finds ADDRESS in the symbol LOAD_ADDRESS. The default script puts the function
+# named "entry" there, and the rest of the program, zeroed variables included, behind it.
+include_guard(GLOBAL)
+
+find_program(M68K_CC m68k-linux-gnu-gcc REQUIRED)
+find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
+
+function(m68k_binary name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "CPU;ADDRESS;LINKER_SCRIPT" "SOURCES;OPTIONS")
+    set(support ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/m68k)
+    set(stem ${CMAKE_CURRENT_BINARY_DIR}/${name})
+
+    if(NOT arg_LINKER_SCRIPT)
+        set(arg_LINKER_SCRIPT ${support}/flat.ld)
+    endif()
+    cmake_path(ABSOLUTE_PATH arg_LINKER_SCRIPT)
+
+    set(flags -mcpu=${arg_CPU} -msoft-float -O2 -ffreestanding -fno-pic -ffunction-sections
+        -fno-asynchronous-unwind-tables -Wall -Wextra -Werror)
+    set(sources ${arg_SOURCES} ${support}/string.c)
+    if(arg_CPU LESS 68020)
+        # The toolchain's libgcc is 68020 code.
+        list(APPEND flags -mstrict-align)
+        list(APPEND sources ${support}/arithmetic.c)
+        set(libraries)
+    else()
+        set(libraries -lgcc)
+    endif()
+
+    set(objects)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source)
+        list(LENGTH objects number)
+        cmake_path(GET source STEM source_name)
+        set(object ${stem}.dir/${number}-${source_name}.o)
+        add_custom_command(OUTPUT ${object}
+            COMMAND ${M68K_CC} ${flags} ${arg_OPTIONS} -MD -MF ${object}.d -c ${source} -o ${object}
+            DEPENDS ${source}
+            DEPFILE ${object}.d
+            VERBATIM)
+        list(APPEND objects ${object})
+    endforeach()
+    file(MAKE_DIRECTORY ${stem}.dir)
+
+    add_custom_command(OUTPUT ${stem}.bin ${stem}.elf
+        COMMAND ${M68K_CC} -nostdlib -static -Wl,--defsym=LOAD_ADDRESS=${arg_ADDRESS}
+            -Wl,--build-id=none,-z,noexecstack,--no-warn-rwx-segments
+            -T ${arg_LINKER_SCRIPT} ${objects} ${libraries} -o ${stem}.elf
+        COMMAND ${M68K_OBJCOPY} -O binary ${stem}.elf ${stem}.bin
+        DEPENDS ${objects} ${arg_LINKER_SCRIPT}
+        VERBATIM)
+    add_custom_target(${name} ALL DEPENDS ${stem}.bin)
+    set(${name}_FILE ${stem}.bin PARENT_SCOPE)
+endfunction()
