@@ -5,6 +5,7 @@
 #include <pspctrl.h>
 #include <pspkernel.h>
 
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -15,8 +16,8 @@ struct Controller {
     PadScript script;
     std::optional<std::uint64_t> sample_limit;
     std::uint64_t samples_taken = 0;
-    PadState live{};
-    unsigned unseen_presses = 0;
+    std::deque<PadState> live{PadState{}};  // What the last sample saw, then the changes since.
+    PadState live_stick{};
 };
 
 std::mutex mutex;
@@ -28,19 +29,26 @@ PadState scripted_state(std::uint64_t sample)
     return later == controller.script.begin() ? PadState{} : std::prev(later)->second;
 }
 
+void lay_over(PadState &state, const PadState &live)
+{
+    state.buttons |= live.buttons;
+    if (live.x != STICK_CENTRE || live.y != STICK_CENTRE) {
+        state.x = live.x;
+        state.y = live.y;
+    }
+}
+
 std::optional<PadState> take_sample()
 {
     const std::lock_guard lock(mutex);
     if (controller.samples_taken == controller.sample_limit)
         return std::nullopt;
 
+    if (controller.live.size() > 1)
+        controller.live.pop_front();
     PadState state = scripted_state(controller.samples_taken++);
-    const PadState &live = controller.live;
-    state.buttons |= live.buttons | std::exchange(controller.unseen_presses, 0);
-    if (live.x != STICK_CENTRE || live.y != STICK_CENTRE) {
-        state.x = live.x;
-        state.y = live.y;
-    }
+    lay_over(state, controller.live_stick);
+    lay_over(state, controller.live.front());
     return state;
 }
 
@@ -55,8 +63,14 @@ void connect_controller(PadScript script, std::optional<std::uint64_t> sample_li
 void set_live_pad(PadState state)
 {
     const std::lock_guard lock(mutex);
-    controller.unseen_presses |= state.buttons & ~controller.live.buttons;
-    controller.live = state;
+    if (state != controller.live.back())
+        controller.live.push_back(state);
+}
+
+void set_live_stick(std::uint8_t x, std::uint8_t y)
+{
+    const std::lock_guard lock(mutex);
+    controller.live_stick = {0, x, y};
 }
 
 // A sample is taken when it is read, and always with the stick.

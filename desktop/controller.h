@@ -23,5 +23,8 @@ using PadScript = std::map<std::uint64_t, PadState>;
 void connect_controller(PadScript script, std::optional<std::uint64_t> sample_limit);
 
 // The buttons are added to the script's, and the stick overrides the script's while it is off
-// centre. A press is seen by at least one sample, however short it is.
+// centre. Each change gets a sample of its own, so that no tap is lost, nor the gap between two.
 void set_live_pad(PadState state);
+
+// A real stick, which moves too often for that: only its latest position counts.
+void set_live_stick(std::uint8_t x, std::uint8_t y);

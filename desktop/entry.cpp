@@ -3,6 +3,8 @@
 #include "controller.h"
 #include "kernel.h"
 #include "memory_stick.h"
+#include "screenshot.h"
+#include "window.h"
 
 #include <pspkernel.h>
 
@@ -63,18 +65,43 @@ void start_program()
     }
 }
 
+void require_window()
+{
+    if (const auto reason = open_window()) {
+        std::fprintf(stderr, "quillory: %s; try --headless\n", reason->c_str());
+        end_program(EXIT_FAILURE);
+    }
+}
+
+void take_screenshot_at_end(const std::string &path)
+{
+    set_last_action([path](int &status) {
+        if (write_screenshot(path.c_str()))
+            return;
+        std::fprintf(stderr, "quillory: cannot write screenshot '%s': %s\n", path.c_str(),
+                     std::strerror(errno));
+        status = EXIT_FAILURE;
+    });
+}
+
 [[noreturn]] void run(Options options)
 {
     if (options.help) {
-        std::fputs(HELP_TEXT, stdout);
+        std::printf("%s\n%s", HELP_TEXT, WINDOW_HELP);
         end_program(EXIT_SUCCESS);
     }
     if (!mount_program_folder(options.folder.c_str()))
         throw UsageError("cannot open folder '" + options.folder + "': " + std::strerror(errno));
     connect_controller(std::move(options.pad), options.frames);
     take_over_signals();
+    if (!options.headless)
+        require_window();
+    if (options.screenshot)
+        take_screenshot_at_end(*options.screenshot);
 
     start_program();
+    if (!options.headless)
+        run_window();
     for (;;)
         pause();
 }
