@@ -1,0 +1,142 @@
+#include "host/sys.h"
+
+#include "host/prefs.h"
+#include "support/file_size_limit.h"
+#include "support/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Bytes = ProgramFolder::Bytes;
+using Names = std::vector<std::string>;
+using Handle = std::unique_ptr<void, decltype(&Sys_close)>;
+
+class Images : public testing::Test {
+protected:
+    Images() { PrefsInit(); }
+
+    static Handle open(const std::string &name, bool read_only = false)
+    {
+        return {Sys_open(ProgramFolder::stick_path(name).c_str(), read_only), Sys_close};
+    }
+
+    // Each must also open.
+    static Names found(const char *key)
+    {
+        Names names;
+        for (int index = 0; const char *path = PrefsFindString(key, index); ++index) {
+            names.emplace_back(path + ProgramFolder::stick_path("").size());
+            EXPECT_TRUE(Handle(Sys_open(path, false), Sys_close)) << path;
+        }
+        return names;
+    }
+
+    ProgramFolder folder;
+    Bytes block = Bytes(512, 0xA5);
+};
+
+TEST_F(Images, ScanFindsThemByAnyPartOfTheName)
+{
+    const std::string longest = std::string(223, 'Z') + ".DSK";
+    const Names files{"game.dsk",    "A.DSK.OLD", "x.dsk.hfv", "System~1.hfv",
+                      "{\xE4|}.Hfv", "disk.img",  longest,     "Z" + longest};
+    for (const std::string &name : files)
+        folder.write(name, block);
+
+    SysAddFloppyPrefs();
+    SysAddDiskPrefs();
+    EXPECT_EQ(found("floppy"), (Names{"A.DSK.OLD", "GAME.DSK", "X.DSK.HFV", longest}));
+    EXPECT_EQ(found("disk"), (Names{"SYSTEM~1.HFV", "X.DSK.HFV", "{\xE4|}.HFV"}));
+}
+
+TEST_F(Images, OffsetsStartAfterTheHeader)
+{
+    const struct {
+        std::size_t file_size, header_size, data_size;
+    } cases[] = {{1474560, 0, 1474560}, {838484, 84, 838144}, {4096 + 100, 100, 4096}};
+
+    for (const auto &[file_size, header_size, data_size] : cases) {
+        SCOPED_TRACE(file_size);
+        Bytes file = patterned_bytes(file_size);
+        folder.write("a.dsk", file);
+        const Handle image = open("a.dsk");
+        EXPECT_EQ(SysGetFileSize(image.get()), data_size);
+        EXPECT_FALSE(SysIsReadOnly(image.get()) || SysIsFixedDisk(image.get()));
+
+        ASSERT_EQ(Sys_read(image.get(), block.data(), 512, 512), 512);
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), &file[header_size + 512]));
+
+        // A write is in the file at once, not when the image is closed.
+        ASSERT_EQ(Sys_write(image.get(), block.data(), 2048, 512), 512);
+        std::ranges::copy(block, &file[header_size + 2048]);
+        EXPECT_TRUE(folder.read("a.dsk") == file);
+    }
+}
+
+TEST_F(Images, OffsetsHave64Bits)
+{
+    constexpr uint64 FAR = 5ull << 30;
+    folder.write("big.hfv", {});
+    std::filesystem::resize_file(folder.path() / "big.hfv", FAR + 512);
+    const Handle image = open("big.hfv");
+    EXPECT_EQ(SysGetFileSize(image.get()), FAR + 512);
+    ASSERT_EQ(Sys_write(image.get(), block.data(), FAR, 512), 512);
+
+    Bytes back(512);
+    ASSERT_EQ(Sys_read(image.get(), back.data(), uint32(FAR), 512), 512);
+    EXPECT_EQ(back, Bytes(512));
+    ASSERT_EQ(Sys_read(image.get(), back.data(), FAR, 512), 512);
+    EXPECT_EQ(back, block);
+}
+
+TEST_F(Images, FailedTransfersGiveAShortCountOrAnError)
+{
+    folder.write("a.dsk", Bytes(1024));
+    const Handle image = open("a.dsk");
+    const Handle locked = open("a.dsk", true);
+
+    EXPECT_TRUE(SysIsReadOnly(locked.get()));
+    EXPECT_LT(Sys_write(locked.get(), block.data(), 0, 512), 0);
+    EXPECT_LT(Sys_write(image.get(), block.data(), uint64(-512), 512), 0);
+    EXPECT_EQ(folder.read("a.dsk"), Bytes(1024));
+    EXPECT_EQ(Sys_read(image.get(), block.data(), 1000, 512), 24);
+
+    int straddling, beyond;
+    {
+        const FileSizeLimit full(600);
+        straddling = Sys_write(image.get(), block.data(), 512, 512);
+        beyond = Sys_write(image.get(), block.data(), 1024, 512);
+    }
+    EXPECT_LT(straddling, 512);
+    EXPECT_LT(beyond, 0);
+
+    std::filesystem::remove(folder.path() / "a.dsk");
+    EXPECT_LT(Sys_write(image.get(), block.data(), 0, 512), 0);
+}
+
+TEST_F(Images, OneThatCannotBeOpenedIsNamed)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(open("missing.dsk"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.dsk"), std::string::npos);
+}
+
+TEST_F(Images, DevicesAndNullHandlesAreFixedAndLocked)
+{
+    const Handle device = open("", true);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(SysGetFileSize(device.get()), 0u);
+    EXPECT_EQ(SysGetFileSize(nullptr), 1u);
+    for (void *handle : {device.get(), static_cast<void *>(nullptr)})
+        EXPECT_TRUE(SysIsReadOnly(handle) && SysIsFixedDisk(handle));
+
+    EXPECT_EQ(Sys_read(nullptr, block.data(), 0, 512), 0);
+    EXPECT_EQ(Sys_write(nullptr, block.data(), 0, 512), 0);
+    Sys_close(nullptr);
+}
+
+}  // namespace
