@@ -1,0 +1,218 @@
+#include "cpu/fpu/formats.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+// The binary formats are converted as bits. The host's own conversions would round, and on MIPS
+// they would also replace most NaNs, whose quiet bit has the opposite sense there.
+
+namespace fpu {
+namespace {
+
+constexpr uint32 SIGN_BIT = 0x80000000;
+constexpr uint64 INTEGER_BIT = 1ULL << 63;
+
+// A number apart from any format: mantissa * 2^(exponent - 63).
+struct Unpacked {
+    bool negative;
+    bool finite;
+    int exponent;
+    uint64 mantissa;  // Normalised or 0. If not finite: a NaN's fraction, or 0 for an infinity.
+};
+
+// An IEEE format, whose integer bit is implied.
+struct Layout {
+    int exponent_bits;
+    int fraction_bits;
+
+    constexpr int sign_position() const { return exponent_bits + fraction_bits; }
+    constexpr int top_exponent() const { return (1 << exponent_bits) - 1; }
+    constexpr int bias() const { return top_exponent() / 2; }
+    constexpr int spare_bits() const { return 63 - fraction_bits; }
+};
+
+constexpr Layout SINGLE{8, 23};
+constexpr Layout DOUBLE{11, 52};
+
+constexpr int EXTENDED_TOP_EXPONENT = 0x7FFF;
+constexpr int EXTENDED_BIAS = 0x3FFF;
+
+constexpr uint32 PACKED_EXPONENT_SIGN = 0x40000000;
+constexpr uint32 PACKED_NOT_FINITE = 0x7FFF0000;
+constexpr int PACKED_FRACTION_DIGITS = 16;
+
+uint64 join(uint32 high, uint32 low)
+{
+    return uint64(high) << 32 | low;
+}
+
+Unpacked normalised(bool negative, int exponent, uint64 mantissa)
+{
+    const int shift = mantissa ? std::countl_zero(mantissa) : 0;
+    return {negative, true, exponent - shift, mantissa << shift};
+}
+
+Unpacked unpack(Layout layout, uint64 bits)
+{
+    const bool negative = bits >> layout.sign_position();
+    const int field = int(bits >> layout.fraction_bits) & layout.top_exponent();
+    const uint64 fraction = bits << layout.spare_bits() & ~INTEGER_BIT;
+    if (field == layout.top_exponent())
+        return {negative, false, 0, fraction};
+    if (field == 0)
+        return normalised(negative, 1 - layout.bias(), fraction);
+    return {negative, true, field - layout.bias(), INTEGER_BIT | fraction};
+}
+
+// Halfway cases go to the even neighbour. The count is at least 1.
+uint64 shift_right_rounding(uint64 value, int count)
+{
+    if (count > 64)
+        return 0;
+    const uint64 kept = value >> (count - 1) >> 1;
+    const uint64 lost = value << (64 - count);
+    constexpr uint64 HALF = 1ULL << 63;
+    return kept + (lost > HALF || (lost == HALF && (kept & 1)));
+}
+
+uint64 pack_magnitude(Layout layout, const Unpacked &number)
+{
+    const uint64 infinity = uint64(layout.top_exponent()) << layout.fraction_bits;
+    const uint64 fraction = (number.mantissa & ~INTEGER_BIT) >> layout.spare_bits();
+    if (!number.finite) {
+        // A NaN whose set bits are all cut off must not become an infinity.
+        const uint64 quiet_bit = 1ULL << (layout.fraction_bits - 1);
+        return infinity | (number.mantissa && !fraction ? quiet_bit : fraction);
+    }
+    if (number.mantissa == 0)
+        return 0;
+    const int field = number.exponent + layout.bias();
+    if (field >= layout.top_exponent())
+        return infinity;
+    if (field <= 0)
+        return shift_right_rounding(number.mantissa, layout.spare_bits() + 1 - field);
+    return uint64(field) << layout.fraction_bits | fraction;
+}
+
+uint64 pack(Layout layout, const Unpacked &number)
+{
+    return uint64(number.negative) << layout.sign_position() | pack_magnitude(layout, number);
+}
+
+Unpacked from_host(double value)
+{
+    return unpack(DOUBLE, std::bit_cast<uint64>(value));
+}
+
+double to_host(const Unpacked &number)
+{
+    return std::bit_cast<double>(pack(DOUBLE, number));
+}
+
+// Writes the lowest nibbles as characters. One above 9 gives no digit, and so ends the number.
+char *write_digits(char *text, uint64 nibbles, int count)
+{
+    while (count--)
+        *text++ = char('0' + (nibbles >> 4 * count & 0xF));
+    return text;
+}
+
+// Reads a run of digits as nibbles, and steps over it.
+uint64 read_digits(const char *&text)
+{
+    uint64 nibbles = 0;
+    while (*text >= '0' && *text <= '9')
+        nibbles = nibbles << 4 | uint64(*text++ - '0');
+    return nibbles;
+}
+
+}  // namespace
+
+double from_single(uint32 image)
+{
+    return image & ~SIGN_BIT ? to_host(unpack(SINGLE, image)) : 0.0;
+}
+
+double from_double(const DoubleImage &image)
+{
+    const uint64 bits = join(image[0], image[1]);
+    return bits << 1 ? std::bit_cast<double>(bits) : 0.0;
+}
+
+double from_extended(const ExtendedImage &image)
+{
+    const bool negative = image[0] & SIGN_BIT;
+    const int field = int(image[0] >> 16) & EXTENDED_TOP_EXPONENT;
+    const uint64 mantissa = join(image[1], image[2]);
+    if (field == 0 && mantissa == 0)
+        return 0.0;
+    if (field == EXTENDED_TOP_EXPONENT)
+        return to_host({negative, false, 0, mantissa & ~INTEGER_BIT});
+    return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa));
+}
+
+double from_packed(const PackedImage &image)
+{
+    char text[sizeof "-1.2345678901234567E-123"] = {};
+    char *end = text;
+    *end++ = image[0] & SIGN_BIT ? '-' : '+';
+    end = write_digits(end, image[0], 1);
+    *end++ = '.';
+    end = write_digits(end, join(image[1], image[2]), PACKED_FRACTION_DIGITS);
+    *end++ = 'E';
+    *end++ = image[0] & PACKED_EXPONENT_SIGN ? '-' : '+';
+    write_digits(end, image[0] >> 16, 3);
+    return std::strtod(text, nullptr);
+}
+
+uint32 to_single(double value)
+{
+    return value == 0 ? 0 : uint32(pack(SINGLE, from_host(value)));
+}
+
+DoubleImage to_double(double value)
+{
+    const uint64 bits = value == 0 ? 0 : std::bit_cast<uint64>(value);
+    return {uint32(bits >> 32), uint32(bits)};
+}
+
+ExtendedImage to_extended(double value)
+{
+    if (value == 0)
+        return {};
+    const Unpacked number = from_host(value);
+    const uint32 field = number.finite ? number.exponent + EXTENDED_BIAS : EXTENDED_TOP_EXPONENT;
+    const uint64 mantissa = INTEGER_BIT | number.mantissa;
+    return {(number.negative ? SIGN_BIT : 0) | field << 16, uint32(mantissa >> 32),
+            uint32(mantissa)};
+}
+
+PackedImage to_packed(double value)
+{
+    const Unpacked number = from_host(value);
+    uint32 head = number.negative ? SIGN_BIT : 0;
+    if (!number.finite)
+        return {head | PACKED_NOT_FINITE, uint32(number.mantissa >> 32), uint32(number.mantissa)};
+
+    char text[32];
+    std::snprintf(text, sizeof text, "%.16e", std::fabs(value));
+    const char *next = text;
+    head |= uint32(read_digits(next));
+    next++;  // The point.
+    const uint64 fraction = read_digits(next);
+    next++;  // The e.
+    if (*next++ == '-')
+        head |= PACKED_EXPONENT_SIGN;
+    head |= uint32(read_digits(next)) << 16;
+    return {head, uint32(fraction >> 32), uint32(fraction)};
+}
+
+int32 to_integer(double value)
+{
+    return std::isnan(value) ? 0 : int32(std::clamp<double>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace fpu
