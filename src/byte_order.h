@@ -23,6 +23,20 @@ inline void store_host(uint8 *p, T value)
     std::memcpy(p, &value, sizeof value);
 }
 
+// The low byte, word or long of a host word, reached without touching the rest of it.
+
+template <class T>
+inline T load_low(const uint32 &word)
+{
+    return load_host<T>(reinterpret_cast<const uint8 *>(&word));
+}
+
+template <class T>
+inline void store_low(uint32 &word, T value)
+{
+    store_host(reinterpret_cast<uint8 *>(&word), value);
+}
+
 inline uint16 load_be16(const uint8 *p)
 {
     return __builtin_bswap16(load_host<uint16>(p));

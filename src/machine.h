@@ -14,13 +14,15 @@ inline int CPUType;
 inline int FPUType;
 inline bool TwentyFourBitAddressing;
 
-// RAM and ROM share one host block: RAMSize bytes of RAM, the ROM area, and a guard.
+// Spare host bytes that must follow RAM, the ROM area and the frame buffer's last bank. They take
+// the tail of an access at the last address, and stop a program that runs off the end.
+constexpr uint32 GUARD_SIZE = 64;
+
+// RAM and the ROM area share one host block.
 constexpr uint32 MAC_RAM_SIZE = 0xE00000;
 constexpr uint32 ROM_AREA_SIZE = 0x100000;
-
-// Spare host bytes that must follow the ROM area and the frame buffer's last bank. They take the
-// tail of an access at the last address, and stop a program that runs off the end.
-constexpr uint32 GUARD_SIZE = 64;
+constexpr uint32 ROM_AREA_OFFSET = MAC_RAM_SIZE + GUARD_SIZE;
+constexpr uint32 MAC_BLOCK_SIZE = ROM_AREA_OFFSET + ROM_AREA_SIZE + GUARD_SIZE;
 
 inline uint8 *RAMBaseHost;
 inline uint32 RAMBaseMac;

@@ -15,6 +15,19 @@ constexpr uint32 SF_TRACE_NOW = 0x80;  // The instruction now running is traced.
 constexpr uint32 SF_IRQ_NOW = 0x100;
 constexpr uint32 SF_RECHECK = 0x2000;
 
+// Fields of the status register.
+constexpr uint16 SR_T1 = 0x8000;
+constexpr uint16 SR_T0 = 0x4000;
+constexpr uint16 SR_S = 0x2000;
+constexpr uint16 SR_M = 0x1000;
+constexpr uint16 SR_IPL = 0x0700;
+constexpr uint16 SR_CCR = 0x00FF;
+constexpr uint16 SR_X = 0x10;
+constexpr uint16 SR_N = 0x08;
+constexpr uint16 SR_Z = 0x04;
+constexpr uint16 SR_V = 0x02;
+constexpr uint16 SR_C = 0x01;
+
 struct RegisterFile {
     uint32 gpr[16];  // D0-D7, then A0-A7. A7 is whichever stack pointer is active.
 
@@ -52,13 +65,28 @@ struct RegisterFile {
     uint8 prefetch_bytes[4];  // The bytes at fetch_ptr as they were at the last refill.
 };
 
-// Each is 0 or 1.
+// A word that holds 0 or 1. Only its low byte ever changes, so only that is read and written: a
+// host that can store a condition straight into a byte saves two instructions on every flag.
+class Flag {
+public:
+    operator bool() const { return load_low<bool>(word_); }
+
+    Flag &operator=(bool value)
+    {
+        store_low(word_, value);
+        return *this;
+    }
+
+private:
+    uint32 word_ = 0;
+};
+
 struct ConditionFlags {
-    uint32 flag_c;
-    uint32 flag_z;
-    uint32 flag_n;
-    uint32 flag_v;
-    uint32 flag_x;
+    Flag flag_c;
+    Flag flag_z;
+    Flag flag_n;
+    Flag flag_v;
+    Flag flag_x;
 };
 
 extern RegisterFile regs;
@@ -79,11 +107,22 @@ inline uint32 &stack_pointer()
     return address_register(7);
 }
 
+// Where the stack pointer that S and M now select is kept while another is active.
+uint32 &selected_stack();
+
 // Packs the status register into sr_word.
 void MakeSR();
 
 // Unpacks sr_word, changing stacks if the S or M bit says so.
 void MakeFromSR();
+
+inline uint32 pending_work()
+{
+    return regs.special_flags.load(std::memory_order_relaxed);
+}
+
+// Forgets that the running instruction, or the next, was to be traced.
+void cancel_trace();
 
 void m68k_reset();
 

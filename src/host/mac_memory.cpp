@@ -28,12 +28,12 @@ bool allocate_mac_memory()
         return fail_with(MSG_NO_MEMORY);
     ScratchMem = scratch + SCRATCH_SIZE / 2;
 
-    RAMBaseHost = allocate_zeroed(MAC_RAM_SIZE + ROM_AREA_SIZE + GUARD_SIZE);
+    RAMBaseHost = allocate_zeroed(MAC_BLOCK_SIZE);
     if (!RAMBaseHost)
         return fail_with(MSG_NO_MEMORY);
     RAMBaseMac = 0;
     RAMSize = MAC_RAM_SIZE;
-    ROMBaseHost = RAMBaseHost + RAMSize;
+    ROMBaseHost = RAMBaseHost + ROM_AREA_OFFSET;
     ROMBaseMac = RAMSize;  // Until Init680x0 knows which machine this is.
     return true;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cpu/glue.h"
-#include "machine.h"
+#include <machine.h>
 
 #include <functional>
 #include <vector>
@@ -39,7 +39,7 @@ public:
     static void step();
 
     // Loads the words and runs them in the run loop until they fall off their end.
-    static void run(Words code);
+    static void run(const Words &code);
 
     // Stands in for Mac OS: every line-A word calls the handler, with no exception frame.
     static void on_trap(TrapHandler handler);

@@ -1,0 +1,74 @@
+#include "cpu/control_registers.h"
+
+#include "cpu/registers.h"
+#include "cpu/run.h"
+#include "machine.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32 MOVEC_FROM_CONTROL = 0x4E7A;
+constexpr uint32 MOVEC_TO_CONTROL = 0x4E7B;
+
+// There is no cache and no MMU: these only give back what was stored in them.
+uint32 cacr, caar, tc, itt0, itt1, dtt0, dtt1;
+
+struct ControlRegister {
+    uint32 regno;
+    uint32 &value;
+    uint32 writable_bits;
+    bool on_68010;
+};
+
+constexpr uint32 ALL_BITS = 0xFFFFFFFF;
+constexpr uint32 TRANSPARENT_TRANSLATION_BITS = 0xFFFFE364;
+
+constexpr ControlRegister CONTROL_REGISTERS[] = {
+    {0x000, regs.source_fc, 7, true},
+    {0x001, regs.dest_fc, 7, true},
+    {0x002, cacr, 3, false},
+    {0x003, tc, 0xC000, false},
+    {0x004, itt0, TRANSPARENT_TRANSLATION_BITS, false},
+    {0x005, itt1, TRANSPARENT_TRANSLATION_BITS, false},
+    {0x006, dtt0, TRANSPARENT_TRANSLATION_BITS, false},
+    {0x007, dtt1, TRANSPARENT_TRANSLATION_BITS, false},
+    {0x800, regs.user_sp, ALL_BITS, true},
+    {0x801, regs.vector_base, ALL_BITS, true},
+    {0x802, caar, 0xFC, false},
+    {0x803, regs.master_sp, ALL_BITS, false},
+    {0x804, regs.interrupt_sp, ALL_BITS, false},
+};
+
+const ControlRegister *find_register(uint32 regno, uint32 opcode)
+{
+    const auto *found = std::ranges::find(CONTROL_REGISTERS, regno, &ControlRegister::regno);
+    if (found != std::end(CONTROL_REGISTERS) && (found->on_68010 || CPUType != CPU_68010))
+        return found;
+    op_illg(opcode);
+    return nullptr;
+}
+
+// The active stack pointer lives in A7.
+uint32 &live_value(const ControlRegister &control)
+{
+    return &control.value == &selected_stack() ? stack_pointer() : control.value;
+}
+
+}  // namespace
+
+bool m68k_movec2(uint32 regno, uint32 &dest)
+{
+    const ControlRegister *control = find_register(regno, MOVEC_FROM_CONTROL);
+    if (control)
+        dest = live_value(*control);
+    return control;
+}
+
+bool m68k_move2c(uint32 regno, uint32 src)
+{
+    const ControlRegister *control = find_register(regno, MOVEC_TO_CONTROL);
+    if (control)
+        live_value(*control) = control->value = src & control->writable_bits;
+    return control;
+}

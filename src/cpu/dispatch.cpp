@@ -1,0 +1,54 @@
+#include "cpu/dispatch.h"
+
+#include "cpu/run.h"
+#include "machine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+OpHandler cpufunctbl[OPCODE_COUNT];
+
+namespace {
+
+int chosen_list()
+{
+    if (CPUType == CPU_68040)
+        return 0;
+    if (FPUType)
+        return 1;
+    return CPUType == CPU_68000 ? 4 : CPUType == CPU_68010 ? 3 : 2;
+}
+
+void install_entries(const HandlerListEntry *list, bool after_merge)
+{
+    for (; list->handler_fn; list++) {
+        if (bool(list->after_merge) == after_merge)
+            cpufunctbl[list->opcode_word] = list->handler_fn;
+    }
+}
+
+}  // namespace
+
+void init_m68k()
+{
+    if (table68k.empty()) {
+        read_table68k();
+        do_merges();
+    }
+    install_handlers(HANDLER_SETS[chosen_list()]);
+}
+
+void install_handlers(const HandlerSet &set)
+{
+    std::ranges::fill(cpufunctbl, op_illg_1);
+    install_entries(set.list, false);
+    for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
+        const DecodedOpcode &decoded = table68k[opcode];
+        if (!decoded.exists_at(set.level) || decoded.canonical == -1)
+            continue;
+        if (cpufunctbl[decoded.canonical] == op_illg_1)
+            std::abort();
+        cpufunctbl[opcode] = cpufunctbl[decoded.canonical];
+    }
+    install_entries(set.list, true);
+}

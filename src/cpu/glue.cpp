@@ -1,0 +1,93 @@
+#include "cpu/glue.h"
+
+#include "cpu/dispatch.h"
+#include "cpu/run.h"
+#include "cpu/stack.h"
+#include "host/interrupts.h"
+#include "host/quit.h"
+#include "machine.h"
+#include "rom/emul_op.h"
+
+#include <pspdebug.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32 ROM_BASE_CLASSIC = 0x00400000;
+constexpr uint32 ROM_BASE_32 = 0x40800000;
+
+// Each nested run takes under a kilobyte of the CPU thread's 256 KB stack. Mac OS needs a handful.
+constexpr int MAX_NESTED_RUNS = 128;
+int nested_runs;
+
+// Runs 68k code until it reaches the EOP_RETURN_TO_HOST that the caller has put on the stack.
+void run_nested(uint32 entry, M68kRegisters *r)
+{
+    if (++nested_runs > MAX_NESTED_RUNS) {
+        pspDebugScreenPrintf("Your Mac program calls itself through the emulator without end\n");
+        QuitEmulator(EXIT_FAILURE);
+    }
+    const uint32 saved_pc = current_pc();
+    std::copy_n(r->data_regs, 8, &data_register(0));
+    std::copy_n(r->addr_regs, 7, &address_register(0));
+
+    set_pc(entry);
+    quit_program = 0;
+    m68k_go(1);
+    quit_program = 0;
+    set_pc(saved_pc);
+
+    std::copy_n(&data_register(0), 8, r->data_regs);
+    std::copy_n(&address_register(0), 7, r->addr_regs);
+    nested_runs--;
+}
+
+}  // namespace
+
+bool Init680x0()
+{
+    if (ROMVersion != ROM_VERSION_CLASSIC && ROMVersion != ROM_VERSION_32)
+        return false;
+    RAMBaseMac = 0;
+    ROMBaseMac = ROMVersion == ROM_VERSION_CLASSIC ? ROM_BASE_CLASSIC : ROM_BASE_32;
+    memory_init();
+    init_m68k();
+    nested_runs = 0;
+    return true;
+}
+
+void Exit680x0() {}
+
+void Start680x0()
+{
+    m68k_reset();
+    m68k_go(1);
+}
+
+void TriggerInterrupt()
+{
+    regs.special_flags |= SF_IRQ_CHECK;
+}
+
+int intlev()
+{
+    return InterruptFlags ? 1 : 0;
+}
+
+void Execute68kTrap(uint16 trap, M68kRegisters *r)
+{
+    // The trap word runs from the stack, and Mac OS returns to the word after it.
+    push_word(EOP_RETURN_TO_HOST);
+    push_word(trap);
+    run_nested(stack_pointer(), r);
+    stack_pointer() += 4;
+}
+
+void Execute68k(uint32 address, M68kRegisters *r)
+{
+    push_word(EOP_RETURN_TO_HOST);
+    push_long(stack_pointer());
+    run_nested(address, r);
+    stack_pointer() += 2;
+}

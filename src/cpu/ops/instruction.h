@@ -1,0 +1,123 @@
+// The instruction being executed: its extension words, its checks, and the ways in which it ends.
+// This is where a model's policy takes effect.
+#pragma once
+
+#include "cpu/exceptions.h"
+#include "cpu/indexing.h"
+#include "cpu/memory.h"
+#include "cpu/ops/models.h"
+#include "cpu/ops/sizes.h"
+#include "cpu/registers.h"
+
+namespace ops {
+
+// fetch_ptr stays on the opcode while the words after it are read. Their count is known to the
+// compiler throughout, so none of this object is left in a handler.
+template <class Model>
+class Instruction {
+public:
+    explicit Instruction(uint32 opcode) : opcode_(opcode) {}
+
+    uint32 opcode() const { return opcode_; }
+
+    // The three-bit field of the opcode whose lowest bit is the given one.
+    uint32 field(int position) const { return opcode_ >> position & 7; }
+
+    // The address of the next word to be read: after the last, of the next instruction.
+    uint32 next_address() const { return current_pc() + length_; }
+
+    // Takes the next extension word or words. A byte lies in the low half of a word.
+    template <Size T>
+    T take()
+    {
+        if constexpr (sizeof(T) == 4 && Model::PREFETCHES) {
+            const uint32 high = take<Word>();
+            return high << 16 | take<Word>();
+        }
+        const bool prefetched = Model::PREFETCHES && length_ == 2;
+        const uint8 *bytes = (prefetched ? regs.prefetch_bytes : regs.fetch_ptr) + length_;
+        length_ += sizeof(T) == 4 ? 4 : 2;
+        return T(sizeof(T) == 1 ? bytes[1] : sizeof(T) == 2 ? load_be16(bytes) : load_be32(bytes));
+    }
+
+    // Takes an index extension and applies it to the base.
+    uint32 take_indexed(uint32 base)
+    {
+        const uint32 ext = take<Word>();
+        if (!Model::FULL_INDEXING)
+            return get_disp_ea_000(base, ext);
+        if (!(ext & EXT_FULL_FORMAT)) [[likely]]
+            return brief_format_address(base, ext);
+
+        // The full format's length varies. Leaving fetch_ptr ahead by as much keeps length_ a
+        // constant, but means that an instruction which needs its own address must note it first.
+        regs.fetch_ptr += length_;
+        const uint32 address = get_disp_ea_020(base, ext);
+        regs.fetch_ptr -= length_;
+        return address;
+    }
+
+    // The checks give false once they have raised their exception. The handler then just returns.
+
+    bool check_supervisor() const
+    {
+        if (regs.supervisor)
+            return true;
+        Exception(VECTOR_PRIVILEGE, 0);
+        return false;
+    }
+
+    template <Size T>
+    bool check_alignment(uint32 address) const
+    {
+        if (!Model::ADDRESS_ERRORS || sizeof(T) == 1 || address % 2 == 0)
+            return true;
+        raise_address_error(opcode_, address, length_);
+        return false;
+    }
+
+    bool check_displacement(uint32 displacement) const
+    {
+        if (!Model::ADDRESS_ERRORS || displacement % 2 == 0)
+            return true;
+        raise_address_error(opcode_, current_pc() + 2 + displacement, 2);
+        return false;
+    }
+
+    // Moves on to the next instruction. A result is stored after this, because the 68000 has by
+    // then fetched what follows; it also makes the bank call the handler's last.
+    void finish() const
+    {
+        regs.fetch_ptr += length_;
+        prefetch();
+    }
+
+    void jump(uint32 target) const { go_to_offset(target - regs.pc_base); }
+
+    // The displacement counts from the word after the opcode.
+    void branch(uint32 displacement) const
+    {
+        go_to_offset(uint32(regs.fetch_ptr - regs.fetch_base) + 2 + displacement);
+    }
+
+    static void prefetch()
+    {
+        if (Model::PREFETCHES)
+            refill_prefetch();
+    }
+
+private:
+    // Only a target outside the program counter's bank has to be translated.
+    static void go_to_offset(uint32 offset)
+    {
+        if (offset >= BANK_SIZE) [[unlikely]]
+            return set_pc(regs.pc_base + offset);
+        regs.fetch_ptr = regs.fetch_base + offset;
+        prefetch();
+    }
+
+    uint32 opcode_;
+    uint32 length_ = 2;
+};
+
+}  // namespace ops

@@ -1,0 +1,143 @@
+// Operands: one template over size and addressing mode.
+#pragma once
+
+#include "cpu/modes.h"
+#include "cpu/ops/instruction.h"
+#include "cpu/ops/sizes.h"
+#include "cpu/tables.h"
+
+#include <optional>
+
+namespace ops {
+
+// Where an instruction's operand is: its mode, and the bit of the opcode at which its register
+// number or quick value lies. The number itself is read at run time, to keep the code small.
+struct Ea {
+    amodes mode;
+    int position = 0;
+
+    constexpr bool is_register() const { return mode == Dreg || mode == Areg; }
+    constexpr bool is_memory() const { return mode >= Aind && mode <= PC8r; }
+};
+
+// An operand that has been located, and can now be read and written any number of times.
+template <Size T, Ea ea>
+class Operand {
+public:
+    // A register number, an address or an immediate value, by the mode.
+    explicit Operand(uint32 where) : where_(where) {}
+
+    T read() const
+    {
+        if constexpr (ea.is_register())
+            return load_low<T>(reg());
+        else if constexpr (ea.is_memory())
+            return read_memory<T>(where_);
+        else
+            return T(where_);
+    }
+
+    void write(T value) const
+    {
+        static_assert(ea.mode == Dreg || ea.is_memory() || (ea.mode == Areg && sizeof(T) == 4));
+        if constexpr (ea.is_register())
+            store_low(reg(), value);
+        else
+            write_memory(where_, value);
+    }
+
+private:
+    uint32 &reg() const
+    {
+        return ea.mode == Dreg ? data_register(where_) : address_register(where_);
+    }
+
+    uint32 where_;
+};
+
+// The address that a memory mode names, before any step of (An)+ or -(An).
+template <Ea ea, class Model>
+uint32 effective_address(Instruction<Model> &instruction)
+{
+    static_assert(ea.is_memory());
+    uint32 base = 0;
+    if constexpr (ea.mode == PC16 || ea.mode == PC8r)
+        base = instruction.next_address();
+    else if constexpr (ea.mode != absw && ea.mode != absl)
+        base = address_register(instruction.field(ea.position));
+
+    if constexpr (ea.mode == Ad16 || ea.mode == PC16 || ea.mode == absw)
+        return base + sign_extend(instruction.template take<Word>());
+    else if constexpr (ea.mode == Ad8r || ea.mode == PC8r)
+        return instruction.take_indexed(base);
+    else if constexpr (ea.mode == absl)
+        return instruction.template take<Long>();
+    else
+        return base;
+}
+
+// The value of an immediate mode, sign-extended.
+template <Size T, Ea ea, class Model>
+uint32 immediate(Instruction<Model> &instruction)
+{
+    if constexpr (ea.mode == Immd) {
+        return sign_extend(instruction.template take<T>());
+    } else if constexpr (ea.mode == Imm16) {
+        return sign_extend(instruction.template take<Word>());
+    } else if constexpr (ea.mode == Imm32) {
+        return instruction.template take<Long>();
+    } else if constexpr (ea.mode == ImmQuick && ea.position == 0) {
+        return sign_extend(Byte(instruction.opcode()));
+    } else {
+        static_assert(ea.mode == ImmQuick);
+        const uint32 value = imm8_table[instruction.field(ea.position)];
+        if (value < 1 || value > 8)
+            __builtin_unreachable();  // Spares the shifts their cases for other counts.
+        return value;
+    }
+}
+
+// Takes the operand's extension words and steps its address register. Gives nothing after an
+// address error, a case that folds away on the models that allow odd addresses.
+template <Size T, Ea ea, class Model>
+std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
+{
+    const uint32 number = instruction.field(ea.position);
+    if constexpr (ea.is_register()) {
+        return Operand<T, ea>(number);
+    } else if constexpr (ea.is_memory()) {
+        const uint32 step = sizeof(T) == 1 ? areg_byteinc[number] : sizeof(T);
+        const uint32 address = effective_address<ea>(instruction) - (ea.mode == Apdi ? step : 0);
+        if (!instruction.template check_alignment<T>(address))
+            return std::nullopt;
+        if constexpr (ea.mode == Aipi)
+            address_register(number) = address + step;
+        if constexpr (ea.mode == Apdi)
+            address_register(number) = address;
+        return Operand<T, ea>(address);
+    } else {
+        return Operand<T, ea>(immediate<T, ea>(instruction));
+    }
+}
+
+// Locates and reads a source operand.
+template <Size T, Ea ea, class Model>
+std::optional<T> load(Instruction<Model> &instruction)
+{
+    if (const auto operand = locate<T, ea>(instruction))
+        return operand->read();
+    return std::nullopt;
+}
+
+// Extension words name any of D0-A7 in their top four bits.
+inline uint32 &general_register(Word extension)
+{
+    return regs.gpr[extension >> 12];
+}
+
+inline bool names_address_register(Word extension)
+{
+    return is_negative(extension);
+}
+
+}  // namespace ops

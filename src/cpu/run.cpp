@@ -1,0 +1,173 @@
+#include "cpu/run.h"
+
+#include "cpu/conditions.h"
+#include "cpu/dispatch.h"
+#include "cpu/exceptions.h"
+#include "cpu/glue.h"
+#include "cpu/memory.h"
+#include "cpu/registers.h"
+#include "rom/emul_op.h"
+
+#include <pspdebug.h>
+
+#include <algorithm>
+
+int32 quit_program;
+
+namespace {
+
+uint32 last_trace_ad;
+
+// Clears the bits, and says whether any was set.
+bool take_work(uint32 bits)
+{
+    if (!(pending_work() & bits))
+        return false;
+    regs.special_flags &= ~bits;
+    return true;
+}
+
+bool should_leave()
+{
+    if (quit_program > 1) {
+        quit_program = 0;
+        m68k_reset();
+    }
+    return quit_program == 1;
+}
+
+// A request that finds the mask too high is dropped. Lowering the mask brings it back.
+void admit_interrupt()
+{
+    if (const int level = intlev(); level > regs.ipl_mask) {
+        Interrupt(level);
+        regs.halted = 0;
+        take_work(SF_STOPPED);
+    }
+}
+
+// Whether the T0 bit traces the instruction that is about to run.
+bool changes_flow(uint32 opcode)
+{
+    enum : uint32 { STOP = 0x4E72, RTD = 0x4E74, RTS, TRAPV, RTR };
+    const auto condition = Condition(opcode >> 8 & 15);
+
+    const bool is_jump = (opcode & 0xFF80) == 0x4E80;  // JSR, JMP
+    const bool is_bsr = (opcode & 0xFF00) == 0x6100;
+    const bool is_bcc = (opcode & 0xF000) == 0x6000;
+    const bool is_dbcc = (opcode & 0xF0F8) == 0x50C8;
+    return opcode == STOP || opcode == RTD || opcode == RTS || opcode == TRAPV || opcode == RTR ||
+           is_jump || is_bsr || (is_bcc && condition_true(condition)) ||
+           (is_dbcc && !condition_true(condition) && uint16(data_register(opcode & 7)) != 0);
+}
+
+void decide_on_trace()
+{
+    if (regs.trace0)
+        set_pc(current_pc());
+    if (regs.trace0 ? changes_flow(mac_read16(current_pc())) : regs.trace1) {
+        last_trace_ad = current_pc();
+        regs.special_flags &= ~SF_TRACE;
+        regs.special_flags |= SF_TRACE_NOW;
+    }
+}
+
+// The work between two instructions. False if the loop is to end.
+[[gnu::noinline]] bool serve_special_flags()
+{
+    // Leaving comes first: an exception taken now would be abandoned with its frame on the stack.
+    // Whatever else is pending waits for the loop that this one returns to.
+    if (take_work(SF_LEAVE | SF_RECHECK) && should_leave())
+        return false;
+
+    if (pending_work() & SF_TRACE_NOW)
+        Exception(VECTOR_TRACE, last_trace_ad);
+    while (pending_work() & SF_STOPPED) {
+        if (take_work(SF_IRQ_CHECK | SF_IRQ_NOW))
+            admit_interrupt();
+    }
+    if (pending_work() & SF_TRACE)
+        decide_on_trace();
+    if (take_work(SF_IRQ_NOW))
+        admit_interrupt();
+    if (take_work(SF_IRQ_CHECK))
+        regs.special_flags |= SF_IRQ_NOW;
+    return true;
+}
+
+// Straight-line code can run off the end of the host memory behind its area, into the guard there.
+// If it has, this moves fetch_ptr to whatever the Mac has at that address.
+bool recover_from_guard()
+{
+    const uint8 *fetched_at = regs.fetch_ptr;
+    if (uint32(fetched_at - regs.fetch_base) < BANK_SIZE)
+        return false;
+    set_pc(current_pc());
+    return regs.fetch_ptr != fetched_at;
+}
+
+void run_emulator_operation(uint32 opcode)
+{
+    M68kRegisters r;
+    std::copy_n(&data_register(0), 8, r.data_regs);
+    std::copy_n(&address_register(0), 8, r.addr_regs);
+    MakeSR();
+    r.sr_word = regs.sr_word;
+
+    EmulOp(opcode, &r);
+
+    std::copy_n(r.data_regs, 8, &data_register(0));
+    std::copy_n(r.addr_regs, 8, &address_register(0));
+    regs.sr_word = r.sr_word;
+    MakeFromSR();
+    regs.fetch_ptr += 2;
+    refill_prefetch();
+}
+
+}  // namespace
+
+void m68k_go(int)
+{
+    if (should_leave())
+        return;
+    do {
+        do {
+            const uint32 opcode = load_be16(regs.fetch_ptr);
+            cpufunctbl[opcode](opcode);
+        } while (!pending_work());
+    } while (serve_special_flags());
+}
+
+void op_illg(uint32 opcode)
+{
+    if (recover_from_guard())
+        return;
+
+    if (opcode == EOP_RETURN_TO_HOST) {
+        regs.special_flags |= SF_LEAVE;
+        quit_program = 1;
+    } else if ((opcode & 0xFF00) == EOP_RETURN_TO_HOST) {
+        run_emulator_operation(opcode);
+    } else if (opcode >> 12 == 0xA) {
+        Exception(VECTOR_LINE_A, 0);
+    } else if (opcode >> 12 == 0xF) {
+        Exception(VECTOR_LINE_F, 0);
+    } else {
+        pspDebugScreenPrintf("Illegal instruction: %04x at %08lx\n", unsigned(opcode),
+                             static_cast<unsigned long>(current_pc()));
+        Exception(VECTOR_ILLEGAL, 0);
+    }
+}
+
+void op_illg_1(uint32 opcode)
+{
+    op_illg(opcode);
+}
+
+void mmu_op(uint32 opcode, uint16 extension)
+{
+    // PMOVE, PFLUSH and PTEST have no MMU to act on.
+    const int kind = extension >> 12;
+    if (kind != 0 && kind != 2 && kind != 4 && kind != 8)
+        op_illg(opcode);
+}
