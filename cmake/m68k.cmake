@@ -1,8 +1,8 @@
 # m68k_binary(name CPU cpu ADDRESS address SOURCES files...
-#             [OPTIONS flags...] [LINKER_SCRIPT file])
+#             [FPU] [OPTIONS flags...] [LINKER_SCRIPT file])
 #
 # Adds a target that compiles freestanding C and assembly into a flat 68k binary, and sets
-# name_FILE to its path. OPTIONS follow the defaults, -O2 and no FPU, and so override them.
+# name_FILE to its path. FPU allows 68881 instructions. OPTIONS come after the default, -O2.
 #
 # The linker script finds ADDRESS in the symbol LOAD_ADDRESS. The default script puts the function
 # named "entry" there, and the rest of the program, zeroed variables included, behind it.
@@ -12,7 +12,7 @@ find_program(M68K_CC m68k-linux-gnu-gcc REQUIRED)
 find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
 
 function(m68k_binary name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "CPU;ADDRESS;LINKER_SCRIPT" "SOURCES;OPTIONS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "FPU" "CPU;ADDRESS;LINKER_SCRIPT" "SOURCES;OPTIONS")
     set(support ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/m68k)
     set(stem ${CMAKE_CURRENT_BINARY_DIR}/${name})
 
@@ -21,8 +21,14 @@ function(m68k_binary name)
     endif()
     cmake_path(ABSOLUTE_PATH arg_LINKER_SCRIPT)
 
-    set(flags -mcpu=${arg_CPU} -msoft-float -O2 -ffreestanding -fno-pic -ffunction-sections
+    set(flags -mcpu=${arg_CPU} -O2 -ffreestanding -fno-pic -ffunction-sections
         -fno-asynchronous-unwind-tables -Wall -Wextra -Werror)
+    if(arg_FPU)
+        list(APPEND flags -m68881)
+    else()
+        list(APPEND flags -msoft-float)
+    endif()
+
     set(sources ${arg_SOURCES} ${support}/string.c)
     if(arg_CPU LESS 68020)
         # The toolchain's libgcc is 68020 code.

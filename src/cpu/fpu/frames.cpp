@@ -5,39 +5,36 @@
 #include "cpu/fpu/operands.h"
 #include "machine.h"
 
-#include <algorithm>
-
 using namespace fpu;
 
 namespace {
 
-// A frame opens with a long: a version byte, 0 in a null frame, then the size of the rest.
 constexpr uint32 HEADER_SIZE = 4;
 
-struct FrameSet {
-    std::span<const uint32> idle_frame;
-    std::span<const uint8> body_sizes;
-};
-
-constexpr uint32 IDLE_68040[] = {0x41000000};
-constexpr uint8 BODY_SIZES_68040[] = {0x30, 0x60};  // Unimplemented instruction, busy.
-
-constexpr uint32 IDLE_68881[] = {0x1F180000, 0, 0, 0, 0, 0, 0x70000000};
-constexpr uint8 BODY_SIZES_68881[] = {0x18, 0x38, 0xB4};  // Idle, a 68882's idle, busy.
-
-FrameSet frame_set()
+std::span<const uint32> idle_frame()
 {
+    static constexpr uint32 IDLE_68040[] = {0x41000000};
+    static constexpr uint32 IDLE_68881[] = {0x1F180000, 0, 0, 0, 0, 0, 0x70000000};
     if (CPUType == CPU_68040)
-        return {IDLE_68040, BODY_SIZES_68040};
-    return {IDLE_68881, BODY_SIZES_68881};
+        return IDLE_68040;
+    return IDLE_68881;
 }
 
+// The header holds a version byte, 0 in a null frame, and then a size byte.
 uint32 frame_size(uint32 header)
 {
     const auto version = uint8(header >> 24);
-    const auto body_size = uint8(header >> 16);
-    const bool has_body = version != 0 && std::ranges::count(frame_set().body_sizes, body_size);
-    return HEADER_SIZE + (has_body ? body_size : 0);
+    const auto size = uint8(header >> 16);
+    if (version == 0)
+        return HEADER_SIZE;
+
+    // The frames of an unimplemented instruction and of a busy unit. Here the size byte is taken to
+    // include the header.
+    if (CPUType == CPU_68040)
+        return size == 0x30 || size == 0x60 ? size : HEADER_SIZE;
+
+    // The idle frames of the 68881 and the 68882, and the 68881's busy frame.
+    return HEADER_SIZE + (size == 0x18 || size == 0x38 || size == 0xB4 ? size : 0);
 }
 
 // A refused mode raises the line-F exception, and gives nothing.
@@ -56,7 +53,7 @@ void fsave_opp(uint32 opcode)
     const auto address = frame_address(opcode);
     if (!address)
         return;
-    const auto frame = frame_set().idle_frame;
+    const auto frame = idle_frame();
     const auto size = uint32(frame.size_bytes());
     const bool below = mode_of(opcode) == Mode::Predecrement;
     write_image(below ? *address - size : *address, frame);
