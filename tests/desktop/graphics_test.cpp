@@ -1,21 +1,20 @@
 #include "desktop/lcd.h"
 #include "desktop/screenshot.h"
+#include "support/program_folder.h"
 
+#include <gtest/gtest.h>
 #include <pspgu.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -138,12 +137,14 @@ TEST_F(Graphics, AScreenshotIsThePictureInRgb)
 {
     draw(at(478, 270, 0, 0), at(480, 272, 2, 2));
     sceGuSwapBuffers();
-    const std::string path = testing::TempDir() + "lcd-" + std::to_string(getpid()) + ".png";
+    const ProgramFolder folder;
+    const auto path = folder.path() / "lcd.png";
     ASSERT_TRUE(write_screenshot(path.c_str()));
 
     int width, height, channels;
-    stbi_uc *bytes = stbi_load(path.c_str(), &width, &height, &channels, 0);
-    std::remove(path.c_str());
+    const std::unique_ptr<stbi_uc, void (*)(void *)> image(
+        stbi_load(path.c_str(), &width, &height, &channels, 0), stbi_image_free);
+    const stbi_uc *bytes = image.get();
     ASSERT_TRUE(bytes);
     ASSERT_EQ(std::tuple(width, height, channels), std::tuple(480, 272, 3));
     const auto three_pixels = [bytes](int x, int y) {
@@ -151,7 +152,6 @@ TEST_F(Graphics, AScreenshotIsThePictureInRgb)
     };
     EXPECT_EQ(three_pixels(477, 270), (std::vector{0, 0, 0, 255, 0, 0, 0, 255, 0}));
     EXPECT_EQ(three_pixels(477, 271), (std::vector{0, 0, 0, 0, 0, 255, 255, 255, 255}));
-    stbi_image_free(bytes);
 }
 
 TEST_F(Graphics, AScreenshotThatCannotBeWrittenSaysWhy)
