@@ -8,6 +8,7 @@
 
 #include <pspkernel.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,15 @@ constexpr int EXIT_USAGE = 2;
 
 constexpr int MAIN_PRIORITY = 0x20;
 constexpr int MAIN_STACK_SIZE = 0x40000;
+
+// Were standard error closed, some open file would take its place, and be written over by messages.
+void fill_closed_streams()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) < 0)
+            open("/dev/null", O_RDWR);
+    }
+}
 
 // Threads inherit the mask, so this comes before any library can start one.
 void take_over_signals()
@@ -110,6 +120,7 @@ void take_screenshot_at_end(const std::string &path)
 
 int process_main(int argc, char **argv)
 {
+    fill_closed_streams();
     try {
         run(parse_command_line({argv + 1, argv + argc}));
     } catch (const UsageError &error) {

@@ -5,6 +5,7 @@
 #include <pspkernel.h>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -229,5 +230,5 @@ void end_program(int status)
     if (k.last_action)
         k.last_action(status);
     std::fflush(stdout);
-    std::_Exit(status);
+    _exit(status);  // Unlike _Exit, it lets ThreadSanitizer put its verdict in the status.
 }
