@@ -32,9 +32,12 @@ struct Listing {
     std::size_t next = 0;
 };
 
-std::mutex listings_mutex;
+std::mutex mutex;
 std::map<SceUID, Listing> listings;
 SceUID next_listing;
+
+// Kept here, so that a seek and a transfer make one system call and not two.
+std::map<SceUID, SceOff> positions;
 
 bool same_name(const std::string &a, const std::string &b)
 {
@@ -100,6 +103,25 @@ bool is_file_with_a_name(int file)
     return fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0;
 }
 
+// Null unless the file is open. A file is used by one thread at a time.
+SceOff *position_of(SceUID file)
+{
+    const std::lock_guard lock(mutex);
+    const auto found = positions.find(file);
+    return found == positions.end() ? nullptr : &found->second;
+}
+
+template <class Data>
+int transfer(ssize_t (*call)(int, Data *, std::size_t, off_t), SceUID file, Data *data,
+             SceSize size)
+{
+    SceOff *position = position_of(file);
+    const ssize_t count = position ? call(file, data, size, *position) : FAILED;
+    if (count > 0)
+        *position += count;
+    return int(count);
+}
+
 }  // namespace
 
 bool mount_program_folder(const char *path)
@@ -125,28 +147,33 @@ SceUID sceIoOpen(const char *path, int flags, SceMode mode)
         close(file);
         return FAILED;
     }
+    const std::lock_guard lock(mutex);
+    positions[file] = 0;
     return file;
 }
 
 int sceIoClose(SceUID file)
 {
-    return close(file);
+    const std::lock_guard lock(mutex);
+    return positions.erase(file) ? close(file) : FAILED;
 }
 
 int sceIoRead(SceUID file, void *data, SceSize size)
 {
-    return int(read(file, data, size));
+    return transfer(pread, file, data, size);
 }
 
 int sceIoWrite(SceUID file, const void *data, SceSize size)
 {
-    const int count = int(write(file, data, size));
+    const int count = transfer(pwrite, file, data, size);
     return is_file_with_a_name(file) ? count : FAILED;
 }
 
 SceOff sceIoLseek(SceUID file, SceOff offset, int whence)
 {
-    return lseek(file, offset, whence == PSP_SEEK_END ? SEEK_END : SEEK_SET);
+    SceOff *position = position_of(file);
+    const SceOff target = whence == PSP_SEEK_END ? lseek(file, offset, SEEK_END) : offset;
+    return position && target >= 0 ? *position = target : FAILED;
 }
 
 int sceIoRemove(const char *path)
@@ -164,14 +191,14 @@ SceUID sceIoDopen(const char *path)
     auto names = names_in_folder();
     names.erase(std::unique(names.begin(), names.end(), same_name), names.end());
 
-    const std::lock_guard lock(listings_mutex);
+    const std::lock_guard lock(mutex);
     listings[next_listing].names = std::move(names);
     return next_listing++;
 }
 
 int sceIoDread(SceUID folder, SceIoDirent *entry)
 {
-    const std::lock_guard lock(listings_mutex);
+    const std::lock_guard lock(mutex);
     const auto found = listings.find(folder);
     if (found == listings.end())
         return FAILED;
@@ -184,6 +211,6 @@ int sceIoDread(SceUID folder, SceIoDirent *entry)
 
 int sceIoDclose(SceUID folder)
 {
-    const std::lock_guard lock(listings_mutex);
+    const std::lock_guard lock(mutex);
     return listings.erase(folder) ? 0 : FAILED;
 }
