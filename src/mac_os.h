@@ -13,6 +13,7 @@ constexpr uint32 fourcc(const char (&code)[5])
 
 // Result codes.
 constexpr int16 noErr = 0;
+constexpr int16 qErr = -1;
 constexpr int16 controlErr = -17;
 constexpr int16 statusErr = -18;
 constexpr int16 readErr = -19;
