@@ -1,0 +1,5 @@
+#include "drivers/serial_psp.h"
+
+void SerialInit() {}
+
+void SerialExit() {}
