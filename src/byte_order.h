@@ -9,18 +9,23 @@
 
 static_assert(std::endian::native == std::endian::little);
 
+// memcpy would do, but for MIPS the compiler then assembles a word on the stack.
+template <class T>
+struct [[gnu::packed, gnu::may_alias]] Unaligned
+{
+    T value;
+};
+
 template <class T>
 inline T load_host(const uint8 *p)
 {
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
+    return reinterpret_cast<const Unaligned<T> *>(p)->value;
 }
 
 template <class T>
 inline void store_host(uint8 *p, T value)
 {
-    std::memcpy(p, &value, sizeof value);
+    reinterpret_cast<Unaligned<T> *>(p)->value = value;
 }
 
 // The low byte, word or long of a host word, reached without touching the rest of it.
@@ -39,7 +44,7 @@ inline void store_low(uint32 &word, T value)
 
 inline uint16 load_be16(const uint8 *p)
 {
-    return __builtin_bswap16(load_host<uint16>(p));
+    return p[0] << 8 | p[1];
 }
 
 inline uint32 load_be32(const uint8 *p)

@@ -4,8 +4,7 @@
 #include "host/quit.h"
 #include "machine.h"
 
-RegisterFile regs;
-ConditionFlags regflags;
+CpuState cpu_state;
 
 namespace {
 

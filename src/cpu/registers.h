@@ -89,8 +89,15 @@ struct ConditionFlags {
     Flag flag_x;
 };
 
-extern RegisterFile regs;
-extern ConditionFlags regflags;
+// One object, so that MIPS code reaches both records from one base register.
+struct CpuState {
+    RegisterFile registers;
+    ConditionFlags flags;
+};
+
+extern CpuState cpu_state;
+inline constexpr RegisterFile &regs = cpu_state.registers;
+inline constexpr ConditionFlags &regflags = cpu_state.flags;
 
 inline uint32 &data_register(uint32 number)
 {

@@ -10,7 +10,7 @@ struct Add {
     static T apply(T source, T destination)
     {
         const T result = destination + source;
-        regflags.flag_v = sum_overflowed(source, destination, result);
+        regflags.flag_v = is_less(result, source) != is_negative(destination);
         set_carry_and_extend(result < source);
         return set_negative_and_zero(result);
     }
@@ -21,9 +21,10 @@ struct Compare {
     static void apply(T source, T destination)
     {
         const T result = destination - source;
-        regflags.flag_v = difference_overflowed(source, destination, result);
+        regflags.flag_v = is_less(destination, source) != is_negative(result);
         regflags.flag_c = destination < source;
-        set_negative_and_zero(result);
+        regflags.flag_z = destination == source;
+        regflags.flag_n = is_negative(result);
     }
 };
 

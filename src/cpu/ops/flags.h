@@ -41,7 +41,7 @@ T set_chained_flags(T result, bool carry)
     return result;
 }
 
-// Whether a signed result has overflowed.
+// Whether a signed result has overflowed, in a form that allows for a carry in.
 
 template <Size T>
 bool sum_overflowed(T source, T destination, T result)

@@ -31,6 +31,12 @@ constexpr bool is_negative(T value)
 }
 
 template <Size T>
+constexpr bool is_less(T a, T b)
+{
+    return Signed<T>(a) < Signed<T>(b);
+}
+
+template <Size T>
 constexpr uint32 sign_extend(T value)
 {
     return uint32(Signed<T>(value));
