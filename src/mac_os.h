@@ -34,6 +34,7 @@ constexpr uint16 trapPostEvent = 0xA02F;
 constexpr uint16 trapAddDrive = 0xA04E;
 constexpr uint16 trapNewHandle = 0xA122;
 constexpr uint16 trapNewPtrSysClear = 0xA71E;
+constexpr uint16 trapPutScrap = 0xA9FE;
 
 // Low-memory globals.
 constexpr uint32 UTableBase = 0x011C;

@@ -2,13 +2,18 @@
 // image, and a search that finds nothing gives 0.
 #pragma once
 
+#include "rom/byte_pattern.h"
 #include "types.h"
 
 // Sets ROMVersion, and tells whether it is a version that can be patched.
 bool CheckROM();
 
+// Anything outside the image reads as 0.
+uint16 rom_word(uint32 offset);
+uint32 rom_long(uint32 offset);
+
 // The first match that starts in [start, end) and lies wholly inside the image.
-uint32 find_rom_data(uint32 start, uint32 end, const uint8 *pattern, uint32 length);
+uint32 find_rom_data(uint32 start, uint32 end, const BytePattern &pattern);
 
 // The code of a trap, whose word is given without flag bits.
 uint32 find_rom_trap(uint16 trap);
@@ -18,3 +23,6 @@ uint32 find_rom_resource(uint32 type, int16 id, bool cont = false);
 
 // The entry of the resource list that matched last.
 extern uint32 rsrc_ptr;
+
+// False if the resource list runs in a circle.
+bool rom_resource_list_ends();
