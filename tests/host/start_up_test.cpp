@@ -1,0 +1,202 @@
+// Starting and ending, mostly seen from outside the real executable.
+#include "byte_order.h"
+#include "host/components.h"
+#include "host/mac_memory.h"
+#include "host/prefs.h"
+#include "host/xpram.h"
+#include "machine.h"
+#include "rom/emul_op.h"
+#include "support/emulator.h"
+#include "support/program_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = ProgramFolder::Bytes;
+using Words = std::vector<uint16>;
+
+constexpr char XPRAM_FILE[] = "QuilloryII.xpram";
+constexpr char RUNNING[] = "Illegal instruction";
+
+const Words SPIN{0x60FE};          // BRA.S *
+const Words STOP{0x4E72, 0x2700};  // STOP #$2700
+
+Bytes blank_rom(uint16 version, std::size_t size = 0x80000)
+{
+    Bytes rom(size);
+    store_be16(&rom[8], version);
+    return rom;
+}
+
+// Sets parameter-RAM byte 0x10 to 0x5A, says that it is running, and goes on to the given code.
+Bytes rom_ending_in(const Words &ending, std::size_t size = 0x80000)
+{
+    Words code{
+        0x7240,                  // MOVEQ #$10<<2,D1
+        0x745A,                  // MOVEQ #$5A,D2
+        EOP_CLOCK_PRAM,          //
+        0x41FA,         0x0008,  // LEA ending(PC),A0
+        0x21C8,         0x0010,  // MOVE.L A0,$10.W
+        0x4AFC,                  // ILLEGAL
+    };
+    code.insert(code.end(), ending.begin(), ending.end());
+
+    Bytes rom = blank_rom(ROM_VERSION_CLASSIC, size);
+    constexpr uint32 RESET_ENTRY = 0x2A;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        store_be16(&rom[RESET_ENTRY + 2 * i], code[i]);
+    return rom;
+}
+
+class StartUp : public testing::Test {
+protected:
+    StartUp() { folder.write(XPRAM_FILE, old_xpram); }
+
+    std::vector<std::string> arguments(std::vector<std::string> options = {}) const
+    {
+        options.insert(options.end(), {"--headless", folder.path()});
+        return options;
+    }
+
+    // With the default start-up disk, and with what rom_ending_in sets.
+    Bytes new_xpram() const
+    {
+        Bytes bytes = old_xpram;
+        store_be32(&bytes[0x78], 0);
+        bytes[0x10] = 0x5A;
+        return bytes;
+    }
+
+    ProgramFolder folder;
+    const Bytes old_xpram = patterned_bytes(256);
+};
+
+TEST_F(StartUp, ABadRomIsExplainedAndLeavesParameterRamAlone)
+{
+    const std::string bad_size =
+        "Invalid ROM file size. Quillory II requires a 512K or 1MB MacII ROM.\n";
+    const std::pair<std::optional<Bytes>, std::string> cases[] = {
+        {std::nullopt, "Cannot open ROM file.\n"},
+        {Bytes(), bad_size},
+        {blank_rom(ROM_VERSION_CLASSIC, 0x8000), bad_size},
+        {blank_rom(ROM_VERSION_CLASSIC, 300000), bad_size},
+        {blank_rom(0x0178, 0x10000), "Unsupported ROM type.\n"},
+    };
+    for (const auto &[rom, message] : cases) {
+        if (rom)
+            folder.write("mac.rom", *rom);
+        const Outcome outcome = run_emulator(arguments({"--frames", "0"}));
+        EXPECT_EQ(outcome.errors, message);
+        EXPECT_EQ(outcome.status, 1) << message;
+        EXPECT_EQ(folder.read(XPRAM_FILE), old_xpram) << message;
+    }
+}
+
+TEST_F(StartUp, ARomThatCannotBePatchedIsUnsupported)
+{
+    folder.write("mac.rom", blank_rom(ROM_VERSION_32));
+    const Outcome outcome = run_emulator(arguments());
+    EXPECT_EQ(outcome.errors, "Unsupported ROM type.\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST_F(StartUp, EveryEndOfTheEmulationSavesParameterRam)
+{
+    const std::pair<Words, int> cases[] = {
+        {{EOP_POWER_OFF}, 0},
+        {{EOP_RETURN_TO_HOST}, 0},
+        {{0x4EF9, 0x00F0, 0x0000}, 1},  // JMP to unmapped space
+    };
+    for (const auto &[ending, status] : cases) {
+        SCOPED_TRACE(ending[0]);
+        folder.write(XPRAM_FILE, old_xpram);
+        folder.write("MAC.ROM", rom_ending_in(ending, 2 * ROM_AREA_SIZE));
+        EXPECT_EQ(run_emulator(arguments()).status, status);
+        EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
+    }
+}
+
+TEST_F(StartUp, HomeSavesParameterRamWhateverTheMacIsDoing)
+{
+    const Words keep_writing{0x7240, EOP_CLOCK_PRAM, 0x60FA};  // The first write, in a loop.
+    for (const Words &ending : {SPIN, STOP, keep_writing, Words{EOP_POWER_OFF}}) {
+        SCOPED_TRACE(ending[0]);
+        folder.write(XPRAM_FILE, old_xpram);
+        folder.write("mac.rom", rom_ending_in(ending));
+        Emulator emulator(arguments());
+        ASSERT_TRUE(emulator.wait_for_error(RUNNING));
+        emulator.press_ctrl_c();
+        EXPECT_EQ(emulator.wait_for_end().status, 0);
+        EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
+    }
+}
+
+TEST_F(StartUp, FramesRunOutAsHomeWould)
+{
+    folder.write("mac.rom", rom_ending_in(SPIN));
+    for (const char *frames : {"0", "3"}) {
+        ZapPRAM();
+        EXPECT_EQ(run_emulator(arguments({"--frames", frames})).status, 0);
+        EXPECT_EQ(folder.read(XPRAM_FILE).size(), 256u);
+    }
+}
+
+TEST_F(StartUp, WhatCannotBeOpenedOrSavedIsNamed)
+{
+    folder.write("mac.rom", rom_ending_in({EOP_POWER_OFF}));
+    ZapPRAM();
+    std::filesystem::create_directory(folder.path() / XPRAM_FILE);
+    std::filesystem::create_directory(folder.path() / "old.dsk");
+    const Outcome outcome = run_emulator(arguments());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.errors.find("OLD.DSK"), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("Cannot save parameter RAM"), std::string::npos);
+}
+
+TEST_F(StartUp, HelpAndUsageErrorsComeBeforeTheProgram)
+{
+    const Outcome help = run_emulator({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: quillory [--headless]")) << help.output;
+
+    const Outcome error = run_emulator({"--headless", "/no/such"});
+    EXPECT_EQ(error.status, 2);
+    EXPECT_EQ(error.errors, "quillory: cannot open folder '/no/such': No such file or directory\n");
+}
+
+TEST_F(StartUp, PreferencesChooseTheProcessorAndTheStartUpDisk)
+{
+    const struct {
+        uint16 version;
+        int32 cpu;
+        bool fpu;
+        int cpu_type, fpu_type;
+    } cases[] = {
+        {ROM_VERSION_CLASSIC, 4, true, CPU_68000, 0},
+        {ROM_VERSION_32, 1, true, CPU_68020, 1},
+        {ROM_VERSION_32, 3, false, CPU_68030, 0},
+        {ROM_VERSION_32, 7, false, CPU_68040, 1},
+    };
+    for (const auto &[version, cpu, fpu, cpu_type, fpu_type] : cases) {
+        SCOPED_TRACE(cpu);
+        folder.write("mac.rom", blank_rom(version));
+        PrefsInit();
+        PrefsReplaceInt32("cpu", cpu);
+        PrefsReplaceBool("fpu", fpu);
+        PrefsReplaceInt16("bootdrive", -2);
+        PrefsReplaceInt16("bootdriver", 0x1234);
+
+        ASSERT_TRUE(allocate_mac_memory() && load_rom());
+        InitAll();  // A blank 32-bit ROM fails, but only at the last step.
+        EXPECT_EQ(CPUType, cpu_type);
+        EXPECT_EQ(FPUType, fpu_type);
+        EXPECT_EQ(TwentyFourBitAddressing, version == ROM_VERSION_CLASSIC);
+        Exit680x0();
+        ExitAll();
+        free_mac_memory();
+        EXPECT_EQ(load_be32(&folder.read(XPRAM_FILE).at(0x78)), 0xFFFE1234);
+    }
+}
+
+}  // namespace
