@@ -43,7 +43,7 @@ bool holds(uint32 condition)
 
 bool store_byte(uint32 opcode, uint8 value)
 {
-    if (mode_of(opcode) == Mode::DataRegister) {
+    if (mode_of(opcode) == Dreg) {
         merge_data_register(register_of(opcode), 0xFF, value);
         return true;
     }

@@ -55,7 +55,7 @@ void fsave_opp(uint32 opcode)
         return;
     const auto frame = idle_frame();
     const auto size = uint32(frame.size_bytes());
-    const bool below = mode_of(opcode) == Mode::Predecrement;
+    const bool below = mode_of(opcode) == Apdi;
     write_image(below ? *address - size : *address, frame);
     finish_block(opcode, below ? *address - size : *address + size);
 }
@@ -65,7 +65,7 @@ void frestore_opp(uint32 opcode)
     const auto address = frame_address(opcode);
     if (!address)
         return;
-    const bool below = mode_of(opcode) == Mode::Predecrement;
+    const bool below = mode_of(opcode) == Apdi;
     const uint32 size = frame_size(mac_read32(below ? *address - HEADER_SIZE : *address));
     finish_block(opcode, below ? *address - size : *address + size);
 }

@@ -76,7 +76,7 @@ bool move_control_memory(uint32 opcode, uint16 command)
     if (!base)
         return false;
     const uint32 selected = command & (SELECT_FPCR | SELECT_FPSR | SELECT_FPIAR);
-    const bool below = mode_of(opcode) == Mode::Predecrement;
+    const bool below = mode_of(opcode) == Apdi;
     const uint32 start = below ? *base - 4 * std::popcount(selected) : *base;
 
     uint32 end = start;
@@ -91,14 +91,14 @@ bool move_control_memory(uint32 opcode, uint16 command)
 bool move_control(uint32 opcode, uint16 command)
 {
     switch (mode_of(opcode)) {
-    case Mode::DataRegister:
-    case Mode::AddressRegister: {
+    case Dreg:
+    case Areg: {
         uint32 &general = regs.gpr[opcode & 0xF];
         transfer_control(
             command, [&] { return general; }, [&](uint32 value) { general = value; });
         return true;
     }
-    case Mode::Immediate: transfer_control(command, next_long, [](uint32) {}); return true;
+    case Immd: transfer_control(command, next_long, [](uint32) {}); return true;
     default: return move_control_memory(opcode, command);
     }
 }

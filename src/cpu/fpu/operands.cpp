@@ -65,9 +65,9 @@ std::optional<double> load_memory(uint32 address, Format format)
 
 std::optional<double> load(uint32 opcode, Format format)
 {
-    if (mode_of(opcode) == Mode::DataRegister)
+    if (mode_of(opcode) == Dreg)
         return load_data_register(register_of(opcode), format);
-    if (mode_of(opcode) == Mode::Immediate)
+    if (mode_of(opcode) == Immd)
         return load_memory(immediate_address(format), format);
     const auto address = operand_address(opcode, format);
     return address ? load_memory(*address, format) : std::nullopt;
@@ -104,22 +104,22 @@ std::optional<uint32> block_address(uint32 opcode)
 {
     const uint32 an = address_register(register_of(opcode));
     switch (mode_of(opcode)) {
-    case Mode::Indirect:
-    case Mode::Postincrement:
-    case Mode::Predecrement: return an;
-    case Mode::Displaced: return displaced(an);
-    case Mode::Indexed: return indexed(an);
-    case Mode::AbsoluteWord: return displaced(0);
-    case Mode::AbsoluteLong: return next_long();
-    case Mode::PcDisplaced: return displaced(current_pc());
-    case Mode::PcIndexed: return indexed(current_pc());
+    case Aind:
+    case Aipi:
+    case Apdi: return an;
+    case Ad16: return displaced(an);
+    case Ad8r: return indexed(an);
+    case absw: return displaced(0);
+    case absl: return next_long();
+    case PC16: return displaced(current_pc());
+    case PC8r: return indexed(current_pc());
     default: return std::nullopt;
     }
 }
 
 void finish_block(uint32 opcode, uint32 address)
 {
-    if (mode_of(opcode) == Mode::Postincrement || mode_of(opcode) == Mode::Predecrement)
+    if (mode_of(opcode) == Aipi || mode_of(opcode) == Apdi)
         address_register(register_of(opcode)) = address;
 }
 
@@ -128,8 +128,8 @@ std::optional<uint32> operand_address(uint32 opcode, Format format)
     uint32 &an = address_register(register_of(opcode));
     const uint32 size = (&an == &stack_pointer() ? sz2 : sz1)[int(format)];
     switch (mode_of(opcode)) {
-    case Mode::Postincrement: an += size; return an - size;
-    case Mode::Predecrement: an -= size; return an;
+    case Aipi: an += size; return an - size;
+    case Apdi: an -= size; return an;
     default: return block_address(opcode);
     }
 }
@@ -159,7 +159,7 @@ bool put_fp_value(double value, uint32 opcode, uint16 command)
         set_result(field, value);
         return true;
     }
-    if (mode_of(opcode) == Mode::DataRegister)
+    if (mode_of(opcode) == Dreg)
         return store_data_register(register_of(opcode), Format(field), value);
     const auto address = operand_address(opcode, Format(field));
     return address && store_memory(*address, Format(field), value);

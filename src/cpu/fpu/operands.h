@@ -3,27 +3,12 @@
 #pragma once
 
 #include "cpu/memory.h"
+#include "cpu/modes.h"
 #include "cpu/registers.h"
 
 #include <optional>
 
 namespace fpu {
-
-// In the order of the opcode's mode field and, under mode 7, of its register field.
-enum class Mode {
-    DataRegister,
-    AddressRegister,
-    Indirect,
-    Postincrement,
-    Predecrement,
-    Displaced,
-    Indexed,
-    AbsoluteWord,
-    AbsoluteLong,
-    PcDisplaced,
-    PcIndexed,
-    Immediate,
-};
 
 // In the order of the command word's format field.
 enum class Format { Long, Single, Extended, Packed, Word, Double, Byte, PackedDynamic };
@@ -33,10 +18,11 @@ inline uint32 register_of(uint32 opcode)
     return opcode & 7;
 }
 
-inline Mode mode_of(uint32 opcode)
+// Mode 7 has no forms after Immd. Those opcodes give values that no FPU instruction accepts.
+inline amodes mode_of(uint32 opcode)
 {
     const uint32 field = opcode >> 3 & 7;
-    return Mode(field == 7 ? field + register_of(opcode) : field);
+    return amodes(field == 7 ? field + register_of(opcode) : field);
 }
 
 // The address of a block whose size is not yet known, so (An)+ and -(An) give An as it stands.
