@@ -1,0 +1,247 @@
+#include "fpu_fixture.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+enum Opmode : uint16 {
+    FMOVE = 0x00,
+    FINT = 0x01,
+    FINTRZ = 0x03,
+    FSQRT = 0x04,
+    FASIN = 0x0C,
+    FLOGN = 0x14,
+    FABS = 0x18,
+    FNEG = 0x1A,
+    FGETEXP = 0x1E,
+    FGETMAN = 0x1F,
+    FDIV = 0x20,
+    FMOD = 0x21,
+    FADD = 0x22,
+    FMUL = 0x23,
+    FSGLDIV = 0x24,
+    FREM = 0x25,
+    FSCALE = 0x26,
+    FSGLMUL = 0x27,
+    FSUB = 0x28,
+    FSINCOS = 0x30,
+    FCMP = 0x38,
+    FTST = 0x3A,
+};
+
+bool is_assigned(uint16 opmode)
+{
+    const std::set<int> gaps = {0x05, 0x07, 0x0B, 0x13, 0x17, 0x1B, 0x39};
+    return !gaps.contains(opmode) && (opmode <= FSUB || (opmode >= FSINCOS && opmode <= FTST));
+}
+
+class FpuArithmetic : public Fpu {
+protected:
+    // Runs the operation from FP5 to FP2.
+    static Value operate(uint16 opmode, Value dst, Value src)
+    {
+        set_fp(2, dst);
+        set_fp(5, src);
+        execute({0xF200, uint16(0x1500 | opmode)});
+        return fp(2);
+    }
+};
+
+TEST_F(FpuArithmetic, ResultsAndConditionCodes)
+{
+    const struct {
+        Opmode opmode;
+        Value dst, src, result;
+        uint32 codes;
+    } cases[] = {
+        {FMOVE, 9, -0.0, -0.0, CC_N | CC_Z},
+        {FMOVE, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
+        {FINTRZ, 9, -2.7, -2, CC_N},
+        {FINTRZ, 9, 1e300, 1e300, 0},
+        {FABS, 9, -INF, INF, CC_I},
+        {FABS, 9, -0.0, -0.0, CC_N | CC_Z},
+        {FABS, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
+        {FNEG, 9, 0.0, -0.0, CC_N | CC_Z},
+        {FNEG, 9, QUIET_NAN, pattern(0xFFF8000000000000), CC_N | CC_NAN},
+        {FSQRT, QUIET_NAN, 6.25, 2.5, 0},
+        {FLOGN, 9, 0, -INF, CC_N | CC_I},
+
+        {FADD, 1, -1, 0.0, CC_Z},
+        {FSUB, 1, 3, -2, CC_N},
+        {FDIV, -1, 0, -INF, CC_N | CC_I},
+        {FSGLDIV, 1, 3, 1.0 / 3, 0},
+        {FSGLMUL, 0.1, 3, 0.1 * 3, 0},
+        {FMUL, -INF, 3, -INF, CC_N | CC_I},
+        {FMUL, 0, -3, -0.0, CC_N | CC_Z},
+
+        // The same NaN on every host.
+        {FSQRT, 9, -1, DEFAULT_NAN, CC_NAN},
+        {FASIN, 9, 2, DEFAULT_NAN, CC_NAN},
+        {FSUB, INF, INF, DEFAULT_NAN, CC_NAN},
+        {FDIV, 0, 0, DEFAULT_NAN, CC_NAN},
+        {FMUL, 0, -INF, DEFAULT_NAN, CC_NAN},
+        {FMUL, 2, NEGATIVE_NAN, DEFAULT_NAN, CC_NAN},
+        {FSQRT, 9, QUIET_NAN, QUIET_NAN, CC_NAN},
+        {FADD, 1, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
+        {FADD, QUIET_NAN, NEGATIVE_NAN, QUIET_NAN, CC_NAN},
+
+        {FGETEXP, 9, 8, 3, 0},
+        {FGETEXP, 9, 0x1p-1074, -1074, CC_N},
+        {FGETEXP, 9, -0.0, -0.0, CC_N | CC_Z},
+        {FGETEXP, 9, INF, DEFAULT_NAN, CC_NAN},
+        {FGETEXP, 9, QUIET_NAN, QUIET_NAN, CC_NAN},
+        {FGETMAN, 9, -12, -1.5, CC_N},
+        {FGETMAN, 9, 0x3p-1074, 1.5, 0},
+        {FGETMAN, 9, -0.0, 0.0, CC_Z},
+        {FGETMAN, 9, -INF, DEFAULT_NAN, CC_NAN},
+        {FGETMAN, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
+        {FSCALE, 1, 3.9, 8, 0},
+        {FSCALE, -1, 2000, -INF, CC_N | CC_I},
+        {FSCALE, 2, 1e300, INF, CC_I},
+        {FSCALE, 3, -1074, 0x3p-1074, 0},
+        {FSCALE, -0.1, -INF, -0.0, CC_N | CC_Z},
+        {FSCALE, -0.0, 5, -0.0, CC_N | CC_Z},
+        {FSCALE, INF, 1, DEFAULT_NAN, CC_NAN},
+        {FSCALE, QUIET_NAN, -5, QUIET_NAN, CC_NAN},
+        {FSCALE, 1, QUIET_NAN, QUIET_NAN, CC_NAN},
+
+        {FTST, 9, -INF, 9, CC_N | CC_I},
+        {FCMP, 2, 1, 2, 0},
+        {FCMP, -2, -2, -2, CC_Z},
+        {FCMP, 1, INF, 1, CC_N},
+        {FCMP, 1, -INF, 1, 0},
+        {FCMP, INF, INF, INF, CC_Z},
+        {FCMP, -INF, -INF, -INF, CC_N | CC_Z},
+        {FCMP, 1, NEGATIVE_NAN, 1, CC_NAN},
+        {FCMP, QUIET_NAN, INF, QUIET_NAN, CC_NAN},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "opmode " << c.opmode << ": " << c.dst << ", " << c.src);
+        regs.fp_status = 0xFFABCDEF;
+        EXPECT_EQ(operate(c.opmode, c.dst, c.src), c.result);
+        EXPECT_EQ(regs.fp_status, c.codes << 24 | 0xABCDEF);
+    }
+}
+
+TEST_F(FpuArithmetic, TranscendentalFunctionsOfAHalf)
+{
+    const std::pair<uint16, double> cases[] = {
+        {0x02, 0.521095305494},   // FSINH
+        {0x06, 0.405465108108},   // FLOGNP1
+        {0x08, 0.648721270700},   // FETOXM1
+        {0x09, 0.462117157260},   // FTANH
+        {0x0A, 0.463647609001},   // FATAN
+        {0x0C, 0.523598775598},   // FASIN
+        {0x0D, 0.549306144334},   // FATANH
+        {0x0E, 0.479425538604},   // FSIN
+        {0x0F, 0.546302489844},   // FTAN
+        {0x10, 1.648721270700},   // FETOX
+        {0x11, 1.414213562373},   // FTWOTOX
+        {0x12, 3.162277660168},   // FTENTOX
+        {0x14, -0.693147180560},  // FLOGN
+        {0x15, -0.301029995664},  // FLOG10
+        {0x16, -1},               // FLOG2
+        {0x19, 1.127625965206},   // FCOSH
+        {0x1C, 1.047197551197},   // FACOS
+        {0x1D, 0.877582561890},   // FCOS
+    };
+    for (const auto &[opmode, result] : cases)
+        EXPECT_NEAR(operate(opmode, 9, 0.5).number(), result, 1e-12) << opmode;
+}
+
+TEST_F(FpuArithmetic, SineAndCosineTogether)
+{
+    EXPECT_NEAR(operate(FSINCOS + 7, 9, -0.5).number(), -0.479425538604, 1e-12);
+    EXPECT_NEAR(fp(7).number(), 0.877582561890, 1e-12);
+    EXPECT_EQ(regs.fp_status >> 24, CC_N);
+    EXPECT_EQ(operate(FSINCOS + 2, 9, 0), 0.0);  // In one register, the sine remains.
+}
+
+TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
+{
+    const double sources[] = {2.5, -2.5, 2.2, -2.7};
+    const double results[4][4] = {{3, -2, 2, -3}, {2, -2, 2, -2}, {2, -3, 2, -3}, {3, -2, 3, -2}};
+    for (int mode = 0; mode < 4; mode++) {
+        regs.fp_control = 0xFFCF | mode << 4;
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i]) << "mode " << mode;
+    }
+}
+
+TEST_F(FpuArithmetic, RemaindersLeaveTheQuotientByte)
+{
+    const struct {
+        Opmode opmode;
+        Value dst, src, result;
+        uint32 status;
+    } cases[] = {
+        {FMOD, 7, 2, 1, 0x0003FFFF},
+        {FMOD, -7, 2, -1, 0x0883FFFF},
+        {FMOD, -261, -2, -1, 0x0802FFFF},
+        {FREM, 7, 2, -1, 0x0804FFFF},
+        {FMOD, 0x1p40, 1, 0.0, 0x047FFFFF},
+        {FMOD, 1, 0, DEFAULT_NAN, 0x017FFFFF},
+        {FREM, 1, QUIET_NAN, QUIET_NAN, 0x0100FFFF},
+    };
+    for (const auto &c : cases) {
+        regs.fp_status = 0xFFFFFFFF;
+        EXPECT_EQ(operate(c.opmode, c.dst, c.src), c.result);
+        EXPECT_EQ(regs.fp_status, c.status) << c.dst << ", " << c.src;
+    }
+}
+
+TEST_F(FpuArithmetic, UnassignedOpmodesAreRefused)
+{
+    for (uint16 opmode = 0; opmode < 0x80; opmode++) {
+        if (!is_assigned(opmode))
+            expect_exception({0xF200, opmode}, VECTOR_LINE_F);
+        else
+            execute({0xF200, opmode});
+    }
+}
+
+// Under the sanitizers, this also shows that no value upsets a conversion to an integer.
+TEST_F(FpuArithmetic, NoOperationLetsAHostNanThrough)
+{
+    const Value values[] = {0.0, -1, 2.5, 0x1p-1074, -1e308, INF, -INF, QUIET_NAN, NEGATIVE_NAN};
+    for (uint16 opmode = 0; opmode <= FSINCOS; opmode++) {
+        if (!is_assigned(opmode) || opmode == FNEG)
+            continue;
+        for (const Value dst : values) {
+            for (const Value src : values) {
+                const Value result = operate(opmode, dst, src);
+                EXPECT_TRUE(!std::isnan(result.number()) || result == DEFAULT_NAN ||
+                            result == src || result == dst)
+                    << "opmode " << opmode << ": " << dst << ", " << src << " gave " << result;
+            }
+        }
+    }
+}
+
+TEST_F(FpuArithmetic, ConstantRom)
+{
+    std::map<int, double> constants = {{0x00, M_PI},    {0x0B, std::log10(2)}, {0x0C, M_E},
+                                       {0x0D, M_LOG2E}, {0x0E, M_LOG10E},      {0x0F, 0.0},
+                                       {0x30, M_LN2},   {0x31, M_LN10},        {0x32, 1}};
+    for (int i = 0; i <= 8; i++)
+        constants[0x33 + i] = std::stod("1e" + std::to_string(1 << i));
+
+    for (int offset = 0; offset < 0x80; offset++) {
+        const Words fmovecr_fp3 = {0xF200, uint16(0x5D80 | offset)};
+        set_fp(3, -1);
+        regs.fp_status = CC_N << 24;
+        if (constants.contains(offset)) {
+            execute(fmovecr_fp3);
+            EXPECT_EQ(fp(3), constants[offset]) << offset;
+            EXPECT_EQ(regs.fp_status, offset == 0x0F ? CC_Z << 24 : 0);
+        } else {
+            expect_exception(fmovecr_fp3, VECTOR_LINE_F);
+            EXPECT_EQ(fp(3), -1);
+            EXPECT_EQ(regs.fp_status, CC_N << 24);
+        }
+    }
+}
+
+}  // namespace

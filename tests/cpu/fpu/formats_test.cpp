@@ -1,0 +1,147 @@
+#include "fpu_fixture.h"
+
+#include <cfloat>
+
+namespace {
+
+struct Conversion {
+    Format format;
+    std::vector<uint32> image;
+    Value value;
+};
+
+class FpuFormats : public Fpu {
+protected:
+    static void expect_load(const Conversion &c)
+    {
+        write_longs(DATA, c.image);
+        execute({0xF210, load_fp1(c.format)});  // From (a0).
+        EXPECT_EQ(fp(1), c.value) << "format " << c.format;
+    }
+
+    // What the store does not cover keeps the filler, 0xEE.
+    static void expect_store(Conversion c)
+    {
+        constexpr uint32 FILLER = 0xEEEEEEEE;
+        write_longs(DATA, Longs(4, FILLER));
+        set_fp(1, c.value);
+        execute({0xF210, store_fp1(c.format)});  // To (a0).
+        c.image.resize(4, FILLER);
+        EXPECT_EQ(read_longs(DATA, 4), c.image) << "format " << c.format << ", " << c.value;
+    }
+};
+
+TEST_F(FpuFormats, ExactValuesConvertBothWays)
+{
+    const Conversion cases[] = {
+        {BYTE, {0x80EEEEEE}, -128},
+        {WORD, {0xFFFEEEEE}, -2},
+        {LONG, {0x80000000}, -2147483648.0},
+        {LONG, {0x7FFFFFFF}, 2147483647},
+        {SINGLE, {0}, 0.0},
+        {SINGLE, {0xC0200000}, -2.5},
+        {SINGLE, {0x7F7FFFFF}, FLT_MAX},
+        {SINGLE, {0x00800000}, 0x1p-126},
+        {SINGLE, {0x007FFFFF}, 0x7FFFFFp-149},
+        {SINGLE, {0x80000001}, -0x1p-149},
+        {SINGLE, {0xFF800000}, -INF},
+        {SINGLE, {0x7FC00000}, QUIET_NAN},
+        {SINGLE, {0xFFA00000}, NEGATIVE_NAN},
+        {DOUBLE, {0x400921FB, 0x54442D18}, 3.141592653589793},
+        {DOUBLE, {0x80000000, 1}, -0x1p-1074},
+        {DOUBLE, {0x7FF80000, 0}, QUIET_NAN},
+        {DOUBLE, {0xFFF40000, 0}, NEGATIVE_NAN},
+        {EXTENDED, {0, 0, 0}, 0.0},
+        {EXTENDED, {0x3FFF0000, 0x80000000, 0}, 1},
+        {EXTENDED, {0xC0000000, 0xC90FDAA2, 0x2168C000}, -3.141592653589793},
+        {EXTENDED, {0x43FE0000, 0xFFFFFFFF, 0xFFFFF800}, DBL_MAX},
+        {EXTENDED, {0x3C010000, 0x80000000, 0}, 0x1p-1022},
+        {EXTENDED, {0x3C000000, 0xC0000000, 0}, 0x1.8p-1023},
+        {EXTENDED, {0xBBCD0000, 0x80000000, 0}, -0x1p-1074},
+        {EXTENDED, {0xFFFF0000, 0x80000000, 0}, -INF},
+        {EXTENDED, {0x7FFF0000, 0xC0000000, 0}, QUIET_NAN},
+        {EXTENDED, {0xFFFF0000, 0xA0000000, 0}, NEGATIVE_NAN},
+        {PACKED, {0x00040001, 0x23456780, 0}, 12345.678},
+        {PACKED, {0xC0020006, 0x25000000, 0}, -0.0625},
+        {PACKED, {0x03080001, 0x79769313, 0x48623157}, DBL_MAX},
+        {PACKED, {0x80000000, 0, 0}, -0.0},
+    };
+    for (const Conversion &c : cases) {
+        expect_load(c);
+        expect_store(c);
+    }
+}
+
+TEST_F(FpuFormats, LoadsOfWhatADoubleDoesNotKeep)
+{
+    const Conversion cases[] = {
+        {SINGLE, {0x80000000}, 0.0},
+        {DOUBLE, {0x80000000, 0}, 0.0},
+        {EXTENDED, {0x80000000, 0, 0}, 0.0},
+        {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, 1},  // Cut off, not rounded.
+        {EXTENDED, {0x403E0000, 0, 5}, 5},               // Unnormalised.
+        {EXTENDED, {0x50000000, 0, 0}, 0.0},
+        {EXTENDED, {0xC3FF0000, 0xC0000000, 0}, -INF},  // Too large.
+        {EXTENDED, {0x7FFF0000, 0, 0}, INF},
+        {EXTENDED, {0x7FFF0000, 0x40000000, 0}, QUIET_NAN},
+        {EXTENDED, {0x7FFF0000, 0x80000000, 1}, QUIET_NAN},
+        {EXTENDED, {0x3BCC0000, 0x80000000, 1}, 0x1p-1074},  // Just over half of it.
+        {EXTENDED, {0x3BCC0000, 0x80000000, 0}, 0.0},
+        {EXTENDED, {0x00000000, 0x7FFFFFFF, 0}, 0.0},
+        {PACKED, {0x09990001, 0, 0}, INF},
+        {PACKED, {0x3002FFF1, 0x50000000, 0}, 150},  // Unused bits.
+        {PACKED, {0x00020001, 0x5A000000, 0}, 1.5},  // A nibble that is no digit.
+    };
+    for (const Conversion &c : cases)
+        expect_load(c);
+}
+
+TEST_F(FpuFormats, StoresOfWhatTheFormatDoesNotKeep)
+{
+    const Conversion cases[] = {
+        {LONG, {0xFFFFFFFE}, -2.9},
+        {LONG, {0x7FFFFFFF}, 3e9},
+        {LONG, {0x80000000}, -INF},
+        {LONG, {0}, QUIET_NAN},
+        {WORD, {0x1170EEEE}, 70000},
+        {BYTE, {0xFFEEEEEE}, 1e100},
+        {SINGLE, {0}, -0.0},
+        {SINGLE, {0x3DCCCCCC}, 0.1},  // Cut off, not rounded.
+        {SINGLE, {0xFF800000}, -0x1.8p128},
+        {SINGLE, {0x7FC00000}, pattern(0x7FF0000000000001)},
+        {SINGLE, {0x00000002}, 0x1.Cp-149},
+        {SINGLE, {0x00800000}, 0x1.FFFFFFp-127},
+        {SINGLE, {0}, 1.7e-300},
+        {DOUBLE, {0, 0}, -0.0},
+        {EXTENDED, {0, 0, 0}, -0.0},
+        {PACKED, {0xFFFF0000, 0, 0}, -INF},
+    };
+    for (const Conversion &c : cases)
+        expect_store(c);
+}
+
+TEST_F(FpuFormats, DataRegistersHoldTheNarrowFormats)
+{
+    const struct {
+        Format format;
+        uint32 d3;
+        double value;
+    } cases[] = {{BYTE, 0x123456FD, -3},
+                 {WORD, 0x1234FFFD, -3},
+                 {LONG, 0xFFFFFFFD, -3},
+                 {SINGLE, 0xC0400000, -3}};
+    for (const auto &c : cases) {
+        data_register(3) = c.d3;
+        set_fp(1, 0);
+        execute({0xF203, load_fp1(c.format)});
+        EXPECT_EQ(fp(1), c.value);
+
+        data_register(3) = 0x12345678;
+        regs.fp_status = 0;
+        execute({0xF203, store_fp1(c.format)});
+        EXPECT_EQ(data_register(3), c.d3);
+        EXPECT_EQ(regs.fp_status, 0U);
+    }
+}
+
+}  // namespace
