@@ -14,7 +14,7 @@ constexpr uint32 SPPortA = 0x01FC;
 constexpr uint32 SPPortB = 0x01FE;
 
 constexpr uint16 kSERDGetVersion = 9;
-constexpr uint16 kSERDGetDatedVersion = 0x8000;
+constexpr uint16 GET_VERSION_AND_DATE = 0x8000;
 constexpr uint16 IGNORED_CONTROL_CODE = 0x6A66;  // 'jf'
 
 constexpr uint8 DRIVER_VERSION = 9;
@@ -110,7 +110,7 @@ int16 SerialStatus(uint32 pb, uint32 dce, int port)
         return notOpenErr;
 
     switch (const uint16 code = mac_read16(pb + csCode)) {
-    case kSERDGetDatedVersion: mac_write32(pb + csParam + 4, DRIVER_DATE); [[fallthrough]];
+    case GET_VERSION_AND_DATE: mac_write32(pb + csParam + 4, DRIVER_DATE); [[fallthrough]];
     case kSERDGetVersion: mac_write8(pb + csParam, DRIVER_VERSION); return noErr;
     default: return channel->status(pb, dce, code);
     }
