@@ -30,32 +30,25 @@ Options:
 
 A line of a controller script is SAMPLE BUTTONS [X Y], such as
   30 CROSS+UP 255 128
-It holds from that sample (the first is 0) until the next line's. BUTTONS is - for
-none, or any of UP, DOWN, LEFT, RIGHT, TRIANGLE, CIRCLE, CROSS, SQUARE, LTRIGGER,
-RTRIGGER, SELECT and START, joined by +. X and Y place the stick, from 0 (left, up)
-to 255; it is at 128 128 unless they are given.
+It holds from that sample (the first is 0) until the next line's. BUTTONS is -
+for none, or any of UP, DOWN, LEFT, RIGHT, TRIANGLE, CIRCLE, CROSS, SQUARE, L
+(or LTRIGGER), R (or RTRIGGER), SELECT and START, joined by +. X and Y place the
+stick, from 0 (left, up) to 255; it is at 128 128 unless they are given.
 
 Ctrl-C quits as HOME does. The debug text screen is standard error.
 
-The exit status is 0 after a power-off or HOME; 1 if start-up fails or the emulation
-has to be ended for a fault; 2 for a bad option, folder or script line.
+The exit status is 0 after a power-off or HOME; 1 if start-up fails or the
+emulation has to be ended for a fault; 2 for a bad option, folder or pad line.
 )";
 
 namespace {
 
 constexpr std::pair<std::string_view, unsigned> BUTTONS[] = {
-    {"UP", PSP_CTRL_UP},
-    {"DOWN", PSP_CTRL_DOWN},
-    {"LEFT", PSP_CTRL_LEFT},
-    {"RIGHT", PSP_CTRL_RIGHT},
-    {"TRIANGLE", PSP_CTRL_TRIANGLE},
-    {"CIRCLE", PSP_CTRL_CIRCLE},
-    {"CROSS", PSP_CTRL_CROSS},
-    {"SQUARE", PSP_CTRL_SQUARE},
-    {"LTRIGGER", PSP_CTRL_LTRIGGER},
-    {"RTRIGGER", PSP_CTRL_RTRIGGER},
-    {"SELECT", PSP_CTRL_SELECT},
-    {"START", PSP_CTRL_START},
+    {"UP", PSP_CTRL_UP},         {"DOWN", PSP_CTRL_DOWN},         {"LEFT", PSP_CTRL_LEFT},
+    {"RIGHT", PSP_CTRL_RIGHT},   {"TRIANGLE", PSP_CTRL_TRIANGLE}, {"CIRCLE", PSP_CTRL_CIRCLE},
+    {"CROSS", PSP_CTRL_CROSS},   {"SQUARE", PSP_CTRL_SQUARE},     {"L", PSP_CTRL_LTRIGGER},
+    {"R", PSP_CTRL_RTRIGGER},    {"LTRIGGER", PSP_CTRL_LTRIGGER}, {"RTRIGGER", PSP_CTRL_RTRIGGER},
+    {"SELECT", PSP_CTRL_SELECT}, {"START", PSP_CTRL_START},
 };
 
 std::string in_quotes(std::string_view text)

@@ -81,9 +81,9 @@ TEST(PadScript, AnErrorNamesItsLineAndCause)
 
 TEST(PadScript, ALineHoldsUntilTheNext)
 {
-    connect_controller(script_of("1 CROSS+UP 255 0\r\n3\tSELECT\n4 -\n"), std::nullopt);
+    connect_controller(script_of("1 CROSS+UP 255 0\r\n3\tL\n4 -\n"), std::nullopt);
     const PadState held{PSP_CTRL_CROSS | PSP_CTRL_UP, 255, 0};
-    for (const PadState &expected : {{}, held, held, {PSP_CTRL_SELECT, 128, 128}, {}, PadState{}})
+    for (const PadState &expected : {{}, held, held, {PSP_CTRL_LTRIGGER, 128, 128}, {}, PadState{}})
         EXPECT_EQ(sample(), expected);
 }
 
