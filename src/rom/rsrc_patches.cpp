@@ -57,7 +57,7 @@ constexpr ResourcePatch PATCHES[] = {
     // for SetOSTrapAddress, and the first three go on to two more traps.
     {fourcc("PTCH"), 630, "303C 0058 A247", 0, 26, nops_at<4, 14, 24>},
     {fourcc("PTCH"), 630, "7058 A247", 0, 20, nops_at<2, 10, 18>},
-    {fourcc("lpch"), 24, "7059 A247", 2, 28, nops_at<0, 8, 24>},
+    {fourcc("lpch"), 24, "7059 A247", 2, 26, nops_at<0, 8, 24>},
     {fourcc("inst"), -19069, "303C A193 A247", 4, 2, nops_at<0>},
 
     // An absolute address in the ROM, which must follow the ROM.

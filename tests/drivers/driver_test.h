@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cpu/memory.h"
+#include "support/bytes.h"
 #include "support/machine.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,7 @@
 #include <string>
 #include <utility>
 
-using Bytes = std::vector<uint8>;
 using Numbers = std::vector<uint32>;
-
-// Bytes from hexadecimal digits. Spaces are ignored.
-Bytes hex(const std::string &digits);
-
-Bytes peek(uint32 address, std::size_t size);
-void poke(uint32 address, const Bytes &bytes);
 
 // A Control or Status call, and what must come of it.
 struct DriverCall {
