@@ -2,6 +2,7 @@
 
 #include "cpu/glue.h"
 #include "cpu/memory.h"
+#include "drivers/mac_keys.h"
 #include "mac_os.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ constexpr int BUTTON_COUNT = 3;
 constexpr int KEY_COUNT = 128;
 constexpr uint8 KEY_RELEASED = 0x80;
 constexpr uint8 POWER_KEY = 0x7F;
-constexpr uint8 NO_KEY = 0xFF;
+constexpr uint8 NO_SECOND_KEY = 0xFF;
 constexpr uint32 KEY_BUFFER_SIZE = 16;
 
 // The keys that the keyboard's register 2 shows, each as a bit that is clear while it is down.
@@ -49,14 +50,14 @@ struct Modifier {
 };
 
 constexpr Modifier MODIFIERS[] = {
-    {0x75, 14},  // Delete
-    {0x39, 13},  // Caps Lock
-    {0x36, 11},  // Control
-    {0x38, 10},  // Shift
-    {0x3A, 9},   // Option
-    {0x37, 8},   // Command
-    {0x47, 7},   // Num Lock
-    {0x6B, 6},   // Scroll Lock
+    {KEY_FORWARD_DELETE, 14},
+    {KEY_CAPS_LOCK, 13},
+    {KEY_CONTROL, 11},
+    {KEY_SHIFT, 10},
+    {KEY_OPTION, 9},
+    {KEY_COMMAND, 8},
+    {KEYPAD_CLEAR, 7},  // Num Lock
+    {KEY_F14, 6},       // Scroll Lock
 };
 
 // In the ADB Manager's globals: each device's service routine, which is followed by the address of
@@ -266,7 +267,7 @@ void report_keys(uint32 globals)
 
         // A packet has room for two keys. The power key alone takes both places.
         send_packet(globals, KEYBOARD_SERVICE, key_reg_3,
-                    {code, code == POWER_KEY ? code : NO_KEY});
+                    {code, code == POWER_KEY ? code : NO_SECOND_KEY});
     }
 }
 

@@ -3,7 +3,7 @@
 // to another group of keys. For one thread alone.
 #pragma once
 
-#include "psp/mac_keys.h"
+#include "drivers/mac_keys.h"
 #include "types.h"
 
 // The control-key flags.

@@ -1,6 +1,6 @@
 #include "psp/chord_layout.h"
 
-#include "psp/mac_keys.h"
+#include "drivers/mac_keys.h"
 #include "types.h"
 
 #include <pspctrl.h>
