@@ -33,7 +33,8 @@ constexpr uint16 BSR_W = 0x6100;
 constexpr uint16 MOVE_L_D1_D2 = 0x2401;
 constexpr uint16 CPUSHA_BC = 0xF4F8;
 
-// Some code exists only in the second half of a 1 MB ROM, and some has moved there.
+// Some code exists only in the second half of a 1 MB ROM, and some has moved there. A search of
+// that half needs no test of the size: in a small ROM it finds nothing.
 bool is_large_rom()
 {
     return ROMSize > 0x80000;

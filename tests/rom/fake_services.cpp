@@ -75,7 +75,6 @@ int16 InsTime(uint32 tm, uint16 trap) { return fake<int16>(__func__, tm, trap); 
 int16 RmvTime(uint32 tm) { return fake<int16>(__func__, tm); }
 int16 PrimeTime(uint32 tm, int32 delay) { return fake<int16>(__func__, tm, delay); }
 void ADBOp(uint8 command, uint32 data) { fake<void>(__func__, command, data); }
-int32 AudioDispatch(uint32 params, uint32 globals) { return fake<int32>(__func__, params, globals); }
 
 int16 SCSIReset() { return fake<int16>(__func__); }
 int16 SCSIGet() { return fake<int16>(__func__); }
@@ -90,6 +89,11 @@ bool SCSIMgrBusy() { return fake<bool>(__func__); }
 int16 SCSIComplete(uint32 timeout, uint32 msg_addr, uint32 stat_addr)
 {
     return fake<int16>(__func__, timeout, msg_addr, stat_addr);
+}
+
+int32 AudioDispatch(uint32 params, uint32 globals)
+{
+    return fake<int32>(__func__, params, globals);
 }
 
 void EtherReadPacket(uint32 &src, uint32 &dest, uint32 &count, uint32 &remaining)
