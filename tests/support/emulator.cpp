@@ -67,6 +67,13 @@ bool Emulator::wait_for_error(const std::string &text)
     return true;
 }
 
+bool Emulator::is_running() const
+{
+    siginfo_t ended{};
+    return process_ && waitid(P_PID, process_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           ended.si_pid == 0;
+}
+
 void Emulator::press_ctrl_c() const
 {
     if (process_)

@@ -22,6 +22,8 @@ public:
     // Waits for the text to appear on standard error. False if the program ends first.
     bool wait_for_error(const std::string &text);
 
+    bool is_running() const;
+
     void press_ctrl_c() const;
 
     Outcome wait_for_end();
