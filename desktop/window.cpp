@@ -7,6 +7,7 @@
 #include <pspctrl.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <string_view>
@@ -21,6 +22,12 @@ A game controller works as it is laid out. Closing the window is HOME.
 )";
 
 namespace {
+
+// SDL brings some fifty libraries with it, which a headless start should not have to wait for.
+// So it is loaded only when a window is wanted, and SDL(Init) stands for SDL_Init.
+constexpr char SDL_LIBRARY[] = "libSDL2-2.0.so.0";
+void *sdl;
+#define SDL(name) reinterpret_cast<decltype(&SDL_##name)>(dlsym(sdl, "SDL_" #name))
 
 constexpr int FIRST_SCALE = 2;
 constexpr int LOOK_INTERVAL_MS = 8;  // Twice to each of the LCD's frames.
@@ -69,8 +76,8 @@ unsigned held_on_game_controller;
 // With no display, SDL falls back on a driver that shows nothing.
 bool has_display()
 {
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    const char *asked_for = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string_view driver = SDL(GetCurrentVideoDriver)();
+    const char *asked_for = SDL(GetHint)(SDL_HINT_VIDEODRIVER);
     return (asked_for && *asked_for) ||
            (driver != "offscreen" && driver != "dummy" && driver != "evdev");
 }
@@ -111,9 +118,9 @@ void on_button(const SDL_ControllerButtonEvent &event)
 
 void on_axis(const SDL_ControllerAxisEvent &event)
 {
-    SDL_GameController *source = SDL_GameControllerFromInstanceID(event.which);
+    SDL_GameController *source = SDL(GameControllerFromInstanceID)(event.which);
     const auto position = [source](SDL_GameControllerAxis axis) {
-        return STICK_CENTRE + (SDL_GameControllerGetAxis(source, axis) >> 8);
+        return STICK_CENTRE + (SDL(GameControllerGetAxis)(source, axis) >> 8);
     };
     set_live_stick(position(SDL_CONTROLLER_AXIS_LEFTX), position(SDL_CONTROLLER_AXIS_LEFTY));
 }
@@ -129,9 +136,9 @@ void on_event(const SDL_Event &event)
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: on_button(event.cbutton); break;
     case SDL_CONTROLLERAXISMOTION: on_axis(event.caxis); break;
-    case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED: SDL(GameControllerOpen)(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        SDL_GameControllerClose(SDL_GameControllerFromInstanceID(event.cdevice.which));
+        SDL(GameControllerClose)(SDL(GameControllerFromInstanceID)(event.cdevice.which));
         break;
     default: break;
     }
@@ -145,50 +152,54 @@ void show(std::vector<Pixel> picture)
 
     // Sharp pixels at a whole scale. At any other they would come out in two sizes.
     float scale;
-    SDL_RenderGetScale(renderer, &scale, nullptr);
-    SDL_SetTextureScaleMode(texture, scale == std::floor(scale) ? SDL_ScaleModeNearest
-                                                                : SDL_ScaleModeLinear);
+    SDL(RenderGetScale)(renderer, &scale, nullptr);
+    const bool whole = scale == std::floor(scale);
+    SDL(SetTextureScaleMode)(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 
-    SDL_UpdateTexture(texture, nullptr, shown.data(), LCD_WIDTH * sizeof(Pixel));
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    SDL(UpdateTexture)(texture, nullptr, shown.data(), LCD_WIDTH * sizeof(Pixel));
+    SDL(RenderClear)(renderer);
+    SDL(RenderCopy)(renderer, texture, nullptr, nullptr);
+    SDL(RenderPresent)(renderer);
 }
 
 }  // namespace
 
 std::optional<std::string> open_window()
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return std::string("there is no display to open (") + SDL_GetError() + ")";
+    sdl = dlopen(SDL_LIBRARY, RTLD_LAZY);
+    if (!sdl)
+        return std::string("cannot load SDL (") + dlerror() + ")";
+
+    SDL(SetHint)(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL(SetHint)(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL(Init)(SDL_INIT_VIDEO) != 0)
+        return std::string("there is no display to open (") + SDL(GetError)() + ")";
     if (!has_display())
         return "there is no display to open";
 
-    SDL_Window *window = SDL_CreateWindow(
+    SDL_Window *window = SDL(CreateWindow)(
         "Quillory II", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, FIRST_SCALE * LCD_WIDTH,
         FIRST_SCALE * LCD_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        renderer = SDL(CreateRenderer)(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                    LCD_WIDTH, LCD_HEIGHT);
+        texture = SDL(CreateTexture)(renderer, SDL_PIXELFORMAT_XBGR8888,
+                                     SDL_TEXTUREACCESS_STREAMING, LCD_WIDTH, LCD_HEIGHT);
     }
     if (!texture)
-        return std::string("cannot open a window (") + SDL_GetError() + ")";
-    SDL_RenderSetLogicalSize(renderer, LCD_WIDTH, LCD_HEIGHT);
+        return std::string("cannot open a window (") + SDL(GetError)() + ")";
+    SDL(RenderSetLogicalSize)(renderer, LCD_WIDTH, LCD_HEIGHT);
 
-    SDL_StopTextInput();                         // Or an input method would take the letter keys.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // If this fails, there is still the keyboard.
+    SDL(StopTextInput)();                         // Or an input method would take the letter keys.
+    SDL(InitSubSystem)(SDL_INIT_GAMECONTROLLER);  // If this fails, there is still the keyboard.
     return std::nullopt;
 }
 
 void run_window()
 {
     for (;;) {
-        SDL_WaitEventTimeout(nullptr, LOOK_INTERVAL_MS);
-        for (SDL_Event event; SDL_PollEvent(&event);)
+        SDL(WaitEventTimeout)(nullptr, LOOK_INTERVAL_MS);
+        for (SDL_Event event; SDL(PollEvent)(&event);)
             on_event(event);
         show(lcd_picture());
     }
