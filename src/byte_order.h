@@ -52,6 +52,13 @@ inline uint32 load_be32(const uint8 *p)
     return __builtin_bswap32(load_host<uint32>(p));
 }
 
+// load_be16 for where two more bytes are known to follow, as they do anywhere in Mac memory. Both
+// MIPS and x86 do this in fewer instructions.
+inline uint32 load_leading_be16(const uint8 *p)
+{
+    return __builtin_bswap16(load_host<uint32>(p));
+}
+
 inline void store_be16(uint8 *p, uint16 value)
 {
     store_host(p, __builtin_bswap16(value));

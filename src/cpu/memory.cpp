@@ -48,7 +48,7 @@ uint32 mapped_frame_size()
 template <uint8 *xlate(uint32)>
 struct Plain {
     static uint32 lget(uint32 address) { return load_be32(xlate(address)); }
-    static uint32 wget(uint32 address) { return load_be16(xlate(address)); }
+    static uint32 wget(uint32 address) { return load_leading_be16(xlate(address)); }
     static uint32 bget(uint32 address) { return *xlate(address); }
     static void lput(uint32 address, uint32 value) { store_be32(xlate(address), value); }
     static void wput(uint32 address, uint32 value) { store_be16(xlate(address), value); }

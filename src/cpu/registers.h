@@ -5,6 +5,7 @@
 #include "types.h"
 
 #include <atomic>
+#include <span>
 
 // Bits of special_flags: work that the run loop must do between two instructions.
 constexpr uint32 SF_STOPPED = 0x2;
@@ -106,7 +107,7 @@ inline uint32 &data_register(uint32 number)
 
 inline uint32 &address_register(uint32 number)
 {
-    return (regs.gpr + 8)[number];
+    return std::span(regs.gpr).last<8>()[number];
 }
 
 inline uint32 &stack_pointer()

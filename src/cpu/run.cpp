@@ -132,7 +132,7 @@ void m68k_go(int)
         return;
     do {
         do {
-            const uint32 opcode = load_be16(regs.fetch_ptr);
+            const uint32 opcode = load_leading_be16(regs.fetch_ptr);
             cpufunctbl[opcode](opcode);
         } while (!pending_work());
     } while (serve_special_flags());

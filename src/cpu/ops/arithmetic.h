@@ -10,8 +10,8 @@ struct Add {
     static T apply(T source, T destination)
     {
         const T result = destination + source;
-        regflags.flag_v = is_less(result, source) != is_negative(destination);
-        set_carry_and_extend(result < source);
+        regflags.flag_v = is_less(result, destination) != is_negative(source);
+        set_carry_and_extend(result < destination);
         return set_negative_and_zero(result);
     }
 };
@@ -20,11 +20,12 @@ struct Compare {
     template <Size T>
     static void apply(T source, T destination)
     {
-        const T result = destination - source;
-        regflags.flag_v = is_less(destination, source) != is_negative(result);
+        const bool less = is_less(destination, source);
         regflags.flag_c = destination < source;
         regflags.flag_z = destination == source;
-        regflags.flag_n = is_negative(result);
+        const bool negative = is_negative<T>(destination - source);
+        regflags.flag_n = negative;
+        regflags.flag_v = less != negative;
     }
 };
 
@@ -32,8 +33,8 @@ struct Subtract {
     template <Size T>
     static T apply(T source, T destination)
     {
-        Compare::apply(source, destination);
         regflags.flag_x = destination < source;
+        Compare::apply(source, destination);
         return destination - source;
     }
 };

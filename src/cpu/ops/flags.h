@@ -9,8 +9,8 @@ namespace ops {
 template <Size T>
 T set_negative_and_zero(T result)
 {
-    regflags.flag_n = is_negative(result);
     regflags.flag_z = result == 0;
+    regflags.flag_n = is_negative(result);
     return result;
 }
 

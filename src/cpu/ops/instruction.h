@@ -30,14 +30,14 @@ public:
     template <Size T>
     T take()
     {
-        if constexpr (sizeof(T) == 4 && Model::PREFETCHES) {
-            const uint32 high = take<Word>();
-            return high << 16 | take<Word>();
-        }
         const bool prefetched = Model::PREFETCHES && length_ == 2;
-        const uint8 *bytes = (prefetched ? regs.prefetch_bytes : regs.fetch_ptr) + length_;
+        const uint8 *bytes = regs.fetch_ptr + length_;
         length_ += sizeof(T) == 4 ? 4 : 2;
-        return T(sizeof(T) == 1 ? bytes[1] : sizeof(T) == 2 ? load_be16(bytes) : load_be32(bytes));
+        if (prefetched) {
+            const uint32 word = load_be16(regs.prefetch_bytes + 2);
+            return T(sizeof(T) == 4 ? word << 16 | load_leading_be16(bytes + 2) : word);
+        }
+        return T(sizeof(T) == 1   ? bytes[1] : sizeof(T) == 2 ? load_leading_be16(bytes) : load_be32(bytes));
     }
 
     // Takes an index extension and applies it to the base.

@@ -87,9 +87,9 @@ template <bool downwards>
 void for_each_register(Word mask, auto visit)
 {
     const auto &number = downwards ? movem_index2 : movem_index1;
-    for (uint32 rest = Byte(mask); rest; rest = movem_next[rest])
+    for (std::size_t rest = Byte(mask); rest; rest = movem_next[rest])
         visit(downwards ? address_register(number[rest]) : data_register(number[rest]));
-    for (uint32 rest = mask >> 8; rest; rest = movem_next[rest])
+    for (std::size_t rest = mask >> 8; rest; rest = movem_next[rest])
         visit(downwards ? data_register(number[rest]) : address_register(number[rest]));
 }
 

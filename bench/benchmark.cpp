@@ -1,0 +1,219 @@
+// Times the emulator. With the name of one job it instead does that job once, inside
+// counted_section, and prints how many units of work that was: scripts/bench divides a count of host
+// instructions by it.
+
+#include "workloads.h"
+
+#include "byte_order.h"
+#include "cpu/dispatch.h"
+#include "cpu/memory.h"
+#include "drivers/disk.h"
+#include "host/prefs.h"
+#include "mac_os.h"
+#include "psp/video_psp.h"
+#include "rom/emul_op.h"
+#include "support/emulator.h"
+#include "support/m68k_program.h"
+#include "support/machine.h"
+#include "support/program_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+using Job = std::function<void()>;
+
+extern "C" [[gnu::noinline]] void counted_section(const Job &job)
+{
+    job();
+    asm volatile("");  // Not a tail call, so that the counter sees it end.
+}
+
+namespace {
+
+constexpr uint32 SEED = 0x2545F491;
+constexpr const char *WORKLOAD_NAMES[WORKLOAD_COUNT] = {"sorting", "checksums", "pointer chasing",
+                                                        "calls", "multiplies"};
+
+void require(bool condition, const char *complaint)
+{
+    if (!condition) {
+        std::fprintf(stderr, "benchmark: %s\n", complaint);
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+// The best of several tries, since other programs can only make one slower.
+double seconds_for(const Job &job, int tries = 9)
+{
+    using Clock = std::chrono::steady_clock;
+    auto best = Clock::duration::max();
+    while (tries--) {
+        const auto start = Clock::now();
+        job();
+        best = std::min(best, Clock::now() - start);
+    }
+    return std::chrono::duration<double>(best).count();
+}
+
+// One of the two Macs that the emulator runs, with the workloads loaded.
+class Guest {
+public:
+    explicit Guest(bool classic) : machine_(classic ? CLASSIC_MAC : MachineModel())
+    {
+        require(load_m68k_program(classic ? WORKLOADS_68000 : WORKLOADS_68030, WORKLOADS_ADDRESS),
+                "cannot load the workloads");
+    }
+
+    static uint32 run(uint32 workload)
+    {
+        return call_m68k_function(WORKLOADS_ADDRESS, {workload, SEED});
+    }
+
+    // Runs the workload with a counter in front of every handler, and checks its answer.
+    static uint64 count_instructions(uint32 workload)
+    {
+        static std::vector<OpHandler> handlers;
+        static uint64 count;
+        handlers.assign(std::begin(cpufunctbl), std::end(cpufunctbl));
+        count = 0;
+        std::ranges::fill(cpufunctbl, +[](uint32 opcode) {
+            count++;
+            handlers[opcode](opcode);
+        });
+        require(run(workload) == run_workload(workload, SEED), "the 68k and the host disagree");
+        std::ranges::copy(handlers, cpufunctbl);
+        return count;
+    }
+
+private:
+    TestMachine machine_;
+};
+
+void time_processor(bool classic)
+{
+    const Guest guest(classic);
+    std::printf("%-18s million instructions/s   times slower than the host\n",
+                classic ? "68000" : "68030");
+    for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++) {
+        const auto instructions = double(Guest::count_instructions(workload));
+        const double emulated = seconds_for([&] { Guest::run(workload); });
+        const double native = seconds_for([&] { run_workload(workload, SEED); });
+        std::printf("  %-16s %22.0f %28.0f\n", WORKLOAD_NAMES[workload],
+                    instructions / emulated / 1e6, emulated / native);
+    }
+}
+
+uint64 count_processor(bool classic)
+{
+    const Guest guest(classic);
+    uint64 instructions = 0;
+    for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++)
+        instructions += Guest::count_instructions(workload);
+    counted_section([] {
+        for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++)
+            Guest::run(workload);
+    });
+    return instructions;
+}
+
+void open_busy_screen()
+{
+    VideoInit(false);
+    std::ranges::copy(patterned_bytes(MacFrameSize), MacFrameBaseHost);
+}
+
+void time_redraw()
+{
+    open_busy_screen();
+    std::printf("A redraw, with the desktop's drawing: %.0f microseconds\n",
+                seconds_for(VideoInterrupt, 200) * 1e6);
+}
+
+uint64 count_redraw()
+{
+    open_busy_screen();
+    counted_section(VideoInterrupt);
+    return VideoMonitor.width * VideoMonitor.height;
+}
+
+// Both read a whole image, in the same pieces and into the same memory.
+void time_disk_read()
+{
+    constexpr uint32 PIECE = 0x10000, PIECES = 64, TRIES = 200;
+    constexpr uint32 PB = 0x1000, DCE = 0x1100, STATUS_RECORD = 0x1200, BUFFER = 0x100000;
+    constexpr uint16 READ_TRAP = 0xA002;
+
+    const ProgramFolder folder;
+    folder.write("bench.hfv", patterned_bytes(PIECE * PIECES));
+    const TestMachine machine;
+    TestMachine::on_trap([](uint16, M68kRegisters &r) { r.addr_regs[0] = STATUS_RECORD; });
+    PrefsInit();
+    DiskInit();
+    DiskOpen(PB, DCE);
+    mac_write16(PB + ioTrap, READ_TRAP);
+    mac_write16(PB + ioVRefNum, 1);
+    mac_write32(PB + ioBuffer, BUFFER);
+    mac_write32(PB + ioReqCount, PIECE);
+
+    const Job through_driver = [] {
+        mac_write32(DCE + dCtlPosition, 0);
+        for (uint32 i = 0; i < PIECES; i++)
+            require(DiskPrime(PB, DCE) == noErr, "the driver cannot read the image");
+    };
+    const int file = open((folder.path() / "bench.hfv").c_str(), O_RDONLY);
+    const Job plain = [&] {
+        lseek(file, 0, SEEK_SET);
+        for (uint32 i = 0; i < PIECES; i++)
+            require(read(file, mac_to_host(BUFFER), PIECE) == PIECE, "cannot read the image");
+    };
+    const double driver_time = seconds_for(through_driver, TRIES);
+    const double plain_time = seconds_for(plain, TRIES);
+    std::printf("A 64 KB disk read: %.1f microseconds, %.2f times a plain read\n",
+                driver_time / PIECES * 1e6, driver_time / plain_time);
+    close(file);
+    DiskExit();
+}
+
+// The real program, on a ROM whose first instruction powers off.
+void time_start()
+{
+    constexpr uint32 ROM_ENTRY = 0x2A;
+    const ProgramFolder folder;
+    std::filesystem::copy_file(CHECK_ROM, folder.path() / "mac.rom");
+    auto rom = folder.read("mac.rom");
+    store_be16(&rom[ROM_ENTRY], EOP_POWER_OFF);
+    folder.write("mac.rom", rom);
+
+    const double time = seconds_for([&] {
+        require(run_emulator({"--headless", folder.path()}).status == 0, "the emulator failed");
+    });
+    std::printf("From start to the first 68k instruction and out again: %.0f ms\n", time * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 1) {
+        time_processor(true);
+        time_processor(false);
+        time_redraw();
+        time_disk_read();
+        time_start();
+        return EXIT_SUCCESS;
+    }
+
+    const std::string_view job = argv[1];
+    require(argc == 2 && (job == "68000" || job == "68030" || job == "redraw"),
+            "usage: benchmark [68000|68030|redraw]");
+    const uint64 units = job == "redraw" ? count_redraw() : count_processor(job == "68000");
+    std::printf("%llu\n", static_cast<unsigned long long>(units));
+}
