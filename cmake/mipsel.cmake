@@ -2,6 +2,7 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(CMAKE_CXX_COMPILER mipsel-linux-gnu-g++)
-set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi -mplt")  # Absolute addresses, as on the PSP.
+# -mplt gives absolute addresses, as on the PSP. scripts/fit reads the stack usage.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi -mplt -fstack-usage")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel)
