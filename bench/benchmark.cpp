@@ -1,6 +1,6 @@
 // Times the emulator. With the name of one job it instead does that job once, inside
-// counted_section, and prints how many units of work that was: scripts/bench divides a count of host
-// instructions by it.
+// counted_section, and prints how many units of work that was: scripts/bench divides a count of
+// host instructions by it.
 
 #include "workloads.h"
 
@@ -84,10 +84,11 @@ public:
         static uint64 count;
         handlers.assign(std::begin(cpufunctbl), std::end(cpufunctbl));
         count = 0;
-        std::ranges::fill(cpufunctbl, +[](uint32 opcode) {
-            count++;
-            handlers[opcode](opcode);
-        });
+        std::ranges::fill(
+            cpufunctbl, +[](uint32 opcode) {
+                count++;
+                handlers[opcode](opcode);
+            });
         require(run(workload) == run_workload(workload, SEED), "the 68k and the host disagree");
         std::ranges::copy(handlers, cpufunctbl);
         return count;

@@ -37,7 +37,9 @@ public:
             const uint32 word = load_be16(regs.prefetch_bytes + 2);
             return T(sizeof(T) == 4 ? word << 16 | load_leading_be16(bytes + 2) : word);
         }
-        return T(sizeof(T) == 1   ? bytes[1] : sizeof(T) == 2 ? load_leading_be16(bytes) : load_be32(bytes));
+        return T(sizeof(T) == 1   ? bytes[1]
+                 : sizeof(T) == 2 ? load_leading_be16(bytes)
+                                  : load_be32(bytes));
     }
 
     // Takes an index extension and applies it to the base.
