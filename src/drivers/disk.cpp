@@ -13,8 +13,8 @@ constexpr uint16 kUseWidePositioning = 0x0100;  // In ioPosMode.
 
 // With this qType, the drive queue element ends in the number of blocks, low word first.
 constexpr uint16 SIZED_DRIVE = 1;
-constexpr uint32 dsDriveSize = 18;
-constexpr uint32 dsDriveS1 = 20;
+constexpr uint32 dQDrvSz = 18;
+constexpr uint32 dQDrvSz2 = 20;
 
 // Answers to kDriveInfo.
 constexpr uint32 REMOVABLE_SCSI_DRIVE = 0x201;
@@ -88,8 +88,8 @@ private:
 
     void publish_size() const
     {
-        mac_write16(status_rec + dsDriveSize, block_count_);
-        mac_write16(status_rec + dsDriveS1, block_count_ >> 16);
+        mac_write16(status_rec + dQDrvSz, block_count_);
+        mac_write16(status_rec + dQDrvSz2, block_count_ >> 16);
     }
 
     uint32 block_count_ = 0;

@@ -30,16 +30,11 @@ public:
     template <Size T>
     T take()
     {
-        const bool prefetched = Model::PREFETCHES && length_ == 2;
-        const uint8 *bytes = regs.fetch_ptr + length_;
+        const uint32 offset = length_;
         length_ += sizeof(T) == 4 ? 4 : 2;
-        if (prefetched) {
-            const uint32 word = load_be16(regs.prefetch_bytes + 2);
-            return T(sizeof(T) == 4 ? word << 16 | load_leading_be16(bytes + 2) : word);
-        }
-        return T(sizeof(T) == 1   ? bytes[1]
-                 : sizeof(T) == 2 ? load_leading_be16(bytes)
-                                  : load_be32(bytes));
+        return T(sizeof(T) == 1   ? instr_byte(offset + 1)
+                 : sizeof(T) == 2 ? instr_word(offset)
+                                  : instr_long(offset));
     }
 
     // Takes an index extension and applies it to the base.
@@ -109,6 +104,31 @@ public:
     }
 
 private:
+    // The instruction stream, at an offset from the opcode. What has been prefetched comes from the
+    // copy, and so misses a store made since.
+
+    static bool is_prefetched(uint32 offset)
+    {
+        return Model::PREFETCHES && offset < sizeof regs.prefetch_bytes;
+    }
+
+    static uint32 instr_byte(uint32 offset)
+    {
+        return is_prefetched(offset) ? regs.prefetch_bytes[offset] : regs.fetch_ptr[offset];
+    }
+
+    static uint32 instr_word(uint32 offset)
+    {
+        return is_prefetched(offset) ? load_be16(regs.prefetch_bytes + offset)
+                                     : load_leading_be16(regs.fetch_ptr + offset);
+    }
+
+    static uint32 instr_long(uint32 offset)
+    {
+        return is_prefetched(offset) ? instr_word(offset) << 16 | instr_word(offset + 2)
+                                     : load_be32(regs.fetch_ptr + offset);
+    }
+
     // Only a target outside the program counter's bank has to be translated.
     static void go_to_offset(uint32 offset)
     {
