@@ -100,7 +100,8 @@ uint32 find_rom_data(uint32 start, uint32 end, const BytePattern &pattern)
 {
     const auto bytes = pattern.bytes();
     for (uint32 offset = start; offset < end && in_image(offset, bytes.size()); offset++) {
-        if (std::equal(bytes.begin(), bytes.end(), ROMBaseHost + offset))
+        const uint8 *place = ROMBaseHost + offset;
+        if (*place == bytes.front() && std::equal(bytes.begin(), bytes.end(), place))
             return offset;
     }
     return 0;
