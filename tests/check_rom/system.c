@@ -185,7 +185,10 @@ void call_driver(Registers *r)
     switch (pb->ioTrap & ~noQueueBit) {
     case _Control: enter_driver(entry, driver->drvrCtl, pb); break;
     case _Status: enter_driver(entry, driver->drvrStatus, pb); break;
-    default: entry->dCtlPosition = pb->ioPosOffset; enter_driver(entry, driver->drvrPrime, pb);
+    default:
+        entry->dCtlPosition = pb->ioPosOffset;
+        enter_driver(entry, driver->drvrPrime, pb);
+        break;
     }
     r->d0 = pb->ioResult;
 }
