@@ -40,8 +40,8 @@ const ProgramFolder &program_folder()
 // Our options go first, so that the user's prevail.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static std::string options[] = {write_seeds(), "-max_len=1024", "-len_control=0", "-timeout=30", "-print_funcs=0",
-                                    "-print_final_stats=1"};
+    static std::string options[] = {write_seeds(), "-max_len=1024",  "-len_control=0",
+                                    "-timeout=30", "-print_funcs=0", "-print_final_stats=1"};
     static std::vector<char *> arguments{(*argv)[0]};
     for (std::string &option : options)
         arguments.push_back(option.data());
