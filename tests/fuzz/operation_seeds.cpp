@@ -48,24 +48,51 @@ Seed &driver_call(uint16 operation, uint16 drive, uint16 code)
     return call(operation).store_word(field(ioVRefNum), drive).store_word(field(csCode), code);
 }
 
+// Buffers that end where an area does, and one byte later.
+std::vector<uint32> buffers_at_the_edges(bool classic, uint32 size)
+{
+    const uint32 ram_end = classic ? 0x400000 : MAC_RAM_SIZE;
+    const uint32 rom_end = classic ? 0x480000 : 0x40900000;
+    std::vector<uint32> buffers;
+    for (const uint32 end : {ram_end, rom_end, MAC_FRAME_BASE + FuzzedMac::FRAME_SIZE})
+        buffers.insert(buffers.end(), {end - size, end - size + 1});
+    return buffers;
+}
+
 void add_transfers()
 {
+    constexpr uint32 SIZE = 1024;
     const std::pair<uint16, uint16> drivers[] = {
         {EOP_SONY_PRIME, FLOPPY}, {EOP_DISK_PRIME, HARD_DISK}, {EOP_CDROM_PRIME, CD}};
-    for (const auto &[prime, drive] : drivers) {
-        for (const uint8 model : {0, 1}) {
-            for (const Number buffer :
-                 {Number(Near::Heap), Number(Near::RomStart), Number(Near::RamEnd, -128),
-                  Number(Near::FrameStart), Number((model ? 0x400000 : MAC_RAM_SIZE) - 1024)}) {
+
+    // The second model, the classic one, also tries wide positions and a full memory stick.
+    for (const uint8 model : {0, 1}) {
+        for (const uint32 buffer : buffers_at_the_edges(model, SIZE)) {
+            for (const auto &[prime, drive] : drivers) {
                 new_seed(0, model);
                 for (const uint16 trap : {0xA002, 0xA003}) {
                     Seed &seed = driver_call(prime, drive, 0).store_word(field(ioTrap), trap);
-                    seed.store_long(field(ioBuffer), buffer).store_long(field(ioReqCount), 1024);
+                    seed.store_long(field(ioBuffer), buffer).store_long(field(ioReqCount), SIZE);
                     seed.store_word(field(ioPosMode), model << 8).store_bytes(STICK_FULL, {model});
+                    seed.store_long(field(ioWPosOffset + 4), 4096);
                     seed.store_long({Near::Record, dCtlPosition}, 4096).end_changes();
                 }
             }
+            new_seed(0, model);
+            call(EOP_MEMMOVE).set(Change::D0, SIZE).set(Change::A1, buffer + 3).end_changes();
         }
+    }
+}
+
+// The first entry, and one less than the count. From -1, each colour has its own index.
+void add_palettes()
+{
+    constexpr uint16 cscSetEntries = 3;
+    for (const char *range : {"00F8 0007", "00F8 0008", "FFFF 0001"}) {
+        new_seed(WITH_PALETTE);
+        Seed &seed = driver_call(EOP_VIDEO_DRIVER_CONTROL, 0, cscSetEntries);
+        seed.store_long(field(csParam), Near::Record).store_long(Near::Record, Near::Heap);
+        seed.store_bytes({Near::Record, 4}, hex(range)).store_word(Near::Heap, 0x100).end_changes();
     }
 }
 
@@ -265,6 +292,7 @@ void add_other_calls()
 std::vector<Seed> make_seeds()
 {
     add_transfers();
+    add_palettes();
     add_control_calls();
     add_scsi_commands();
     add_sound_calls();

@@ -117,11 +117,13 @@ std::vector<Seed> make_seeds()
         classic.byte(PUT_BYTES).byte(IN_IMAGE).long_word(8).counted_bytes(hex("0276"));
     }
 
-    // Each landmark spoilt, or made to point at the last word of the area.
+    // Each landmark spoilt, or made to point just within the area, past it, and far from it.
     for (int landmark = 0; landmark < std::ssize(landmarks()); landmark++) {
-        for (const uint8 distance : {0, 1}) {
-            Seed &seed = seeds.emplace_back().byte(distance).byte(0).byte(PUT_OFFSET);
-            seed.byte(LANDMARK).byte(landmark).byte(distance).byte(AREA_END).word(-2);
+        for (const uint32 offset : {ROM_AREA_SIZE - 2, 2 * ROM_AREA_SIZE, 0xFFFFFFFE}) {
+            for (const uint8 size : {0, 1}) {
+                Seed &seed = seeds.emplace_back().byte(size).byte(0).byte(PUT_OFFSET);
+                seed.byte(LANDMARK).byte(landmark).byte(0).byte(ANYWHERE).long_word(offset);
+            }
         }
     }
 
