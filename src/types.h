@@ -11,3 +11,6 @@ using uint8 = std::uint8_t;
 using uint16 = std::uint16_t;
 using uint32 = std::uint32_t;
 using uint64 = std::uint64_t;
+
+// A uint32 passed in a whole host register. A 64-bit host can index by it without widening it.
+using fast32 = std::uint_fast32_t;

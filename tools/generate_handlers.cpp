@@ -80,31 +80,35 @@ std::string_view recipe_for(const DecodedOpcode &decoded)
     fail("no recipe for " + sized);
 }
 
-std::string operand(uint32 mode, int position)
-{
-    return std::string("Ea{") + MODES[mode] + ", " + std::to_string(std::max(position, 0)) + "}";
-}
-
-std::string function_for(const DecodedOpcode &decoded, Variant variant)
-{
-    const std::map<char, std::string> arguments = {
-        {'M', MODELS.at(variant)},
-        {'T', SIZES[decoded.op_size]},
-        {'C', std::string("Condition::") + CONDITIONS[decoded.condition]},
-        {'1', operand(decoded.src_mode, decoded.src_pos)},
-        {'2', operand(decoded.dst_mode, decoded.dst_pos)},
-    };
-    std::string function(recipe_for(decoded));
-    for (std::size_t at; (at = function.find('$')) != std::string::npos;)
-        function.replace(at, 2, arguments.at(function[at + 1]));
-    return function;
-}
-
 std::string hex(uint32 number)
 {
     std::ostringstream text;
     text << std::hex << number;
     return text.str();
+}
+
+std::string operand(uint32 mode, int position, uint32 opcode)
+{
+    std::string text = std::string("Ea{") + MODES[mode];
+    if (position > 0)
+        text += ", " + std::to_string(position) + ", 0x" + hex(opcode >> 12);
+    return text + "}";
+}
+
+std::string function_for(uint32 opcode, Variant variant)
+{
+    const DecodedOpcode &decoded = table68k[opcode];
+    const std::map<char, std::string> arguments = {
+        {'M', MODELS.at(variant)},
+        {'T', SIZES[decoded.op_size]},
+        {'C', std::string("Condition::") + CONDITIONS[decoded.condition]},
+        {'1', operand(decoded.src_mode, decoded.src_pos, opcode)},
+        {'2', operand(decoded.dst_mode, decoded.dst_pos, opcode)},
+    };
+    std::string function(recipe_for(decoded));
+    for (std::size_t at; (at = function.find('$')) != std::string::npos;)
+        function.replace(at, 2, arguments.at(function[at + 1]));
+    return function;
 }
 
 // By variant and then by opcode, so that the handlers of one model lie together in memory.
@@ -157,8 +161,8 @@ int main(int argc, char **argv)
         const auto [variant, opcode] = key;
         declarations << "void " << name << "(uint32 opcode);\n";
         files[written++ * files.size() / handlers.size()] +=
-            "[[gnu::flatten]] void " + name + "(uint32 opcode) { " +
-            function_for(table68k[opcode], variant) + "(opcode); }\n";
+            "[[gnu::flatten]] void " + name + "(uint32 opcode) { " + function_for(opcode, variant) +
+            "(opcode); }\n";
     }
 
     write_file(folder + "/handler_lists.cpp",

@@ -9,7 +9,7 @@ constexpr uint32 EXT_FULL_FORMAT = 0x0100;
 
 inline uint32 index_register(uint32 ext)
 {
-    const uint32 value = regs.gpr[uint16(ext) >> 12];
+    const uint32 value = regs.gpr[ext >> 12];
     return ext & EXT_LONG_INDEX ? value : int16(value);
 }
 

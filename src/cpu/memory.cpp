@@ -23,7 +23,7 @@ std::uintptr_t RAMBaseDiff;
 std::uintptr_t ROMBaseDiff;
 std::uintptr_t FrameBaseDiff;
 
-uint8 *translate(std::uintptr_t base_diff, uint32 address)
+uint8 *translate(std::uintptr_t base_diff, fast32 address)
 {
     return reinterpret_cast<uint8 *>(base_diff + address);  // NOLINT(performance-no-int-to-ptr)
 }
@@ -45,14 +45,14 @@ uint32 mapped_frame_size()
 }
 
 // Plain big-endian memory behind a translation.
-template <uint8 *xlate(uint32)>
+template <uint8 *xlate(fast32)>
 struct Plain {
-    static uint32 lget(uint32 address) { return load_be32(xlate(address)); }
-    static uint32 wget(uint32 address) { return load_leading_be16(xlate(address)); }
-    static uint32 bget(uint32 address) { return *xlate(address); }
-    static void lput(uint32 address, uint32 value) { store_be32(xlate(address), value); }
-    static void wput(uint32 address, uint32 value) { store_be16(xlate(address), value); }
-    static void bput(uint32 address, uint32 value) { *xlate(address) = value; }
+    static uint32 lget(fast32 address) { return load_be32(xlate(address)); }
+    static uint32 wget(fast32 address) { return load_leading_be16(xlate(address)); }
+    static uint32 bget(fast32 address) { return *xlate(address); }
+    static void lput(fast32 address, uint32 value) { store_be32(xlate(address), value); }
+    static void wput(fast32 address, uint32 value) { store_be16(xlate(address), value); }
+    static void bput(fast32 address, uint32 value) { *xlate(address) = value; }
 
     static constexpr addrbank bank(bool (*check)(uint32, uint32))
     {
@@ -69,18 +69,18 @@ uint32 refuse(const char *access, uint32 address)
     return 0;
 }
 
-uint8 *default_xlate(uint32)
+uint8 *default_xlate(fast32)
 {
     pspDebugScreenPrintf("Your Mac program just did something terribly stupid\n");
     return nullptr;
 }
 
-constexpr auto dummy_lget = [](uint32 address) { return refuse("lget", address); };
-constexpr auto dummy_wget = [](uint32 address) { return refuse("wget", address); };
-constexpr auto dummy_bget = [](uint32 address) { return refuse("bget", address); };
-constexpr auto dummy_lput = [](uint32 address, uint32) { refuse("lput", address); };
-constexpr auto dummy_wput = [](uint32 address, uint32) { refuse("wput", address); };
-constexpr auto dummy_bput = [](uint32 address, uint32) { refuse("bput", address); };
+constexpr auto dummy_lget = [](fast32 address) { return refuse("lget", address); };
+constexpr auto dummy_wget = [](fast32 address) { return refuse("wget", address); };
+constexpr auto dummy_bget = [](fast32 address) { return refuse("bget", address); };
+constexpr auto dummy_lput = [](fast32 address, uint32) { refuse("lput", address); };
+constexpr auto dummy_wput = [](fast32 address, uint32) { refuse("wput", address); };
+constexpr auto dummy_bput = [](fast32 address, uint32) { refuse("bput", address); };
 constexpr auto dummy_check = [](uint32 address, uint32) { return bool(refuse("check", address)); };
 
 constexpr addrbank dummy_bank = {dummy_lget, dummy_wget, dummy_bget,    dummy_lput,
@@ -88,12 +88,12 @@ constexpr addrbank dummy_bank = {dummy_lget, dummy_wget, dummy_bget,    dummy_lp
 
 // RAM.
 
-uint8 *ram_xlate(uint32 address)
+uint8 *ram_xlate(fast32 address)
 {
     return translate(RAMBaseDiff, address);
 }
 
-uint8 *ram24_xlate(uint32 address)
+uint8 *ram24_xlate(fast32 address)
 {
     return ram_xlate(address & ADDRESS_MASK_24);
 }
@@ -113,12 +113,12 @@ constexpr addrbank ram24_bank = Plain<ram24_xlate>::bank(ram24_check);
 
 // ROM.
 
-uint8 *rom_xlate(uint32 address)
+uint8 *rom_xlate(fast32 address)
 {
     return translate(ROMBaseDiff, address);
 }
 
-uint8 *rom24_xlate(uint32 address)
+uint8 *rom24_xlate(fast32 address)
 {
     return rom_xlate(address & ADDRESS_MASK_24);
 }
@@ -133,9 +133,9 @@ bool rom24_check(uint32 address, uint32 size)
     return rom_check(address & ADDRESS_MASK_24, size);
 }
 
-constexpr auto rom_lput = [](uint32 address, uint32) { refuse("ROM lput", address); };
-constexpr auto rom_wput = [](uint32 address, uint32) { refuse("ROM wput", address); };
-constexpr auto rom_bput = [](uint32 address, uint32) { refuse("ROM bput", address); };
+constexpr auto rom_lput = [](fast32 address, uint32) { refuse("ROM lput", address); };
+constexpr auto rom_wput = [](fast32 address, uint32) { refuse("ROM wput", address); };
+constexpr auto rom_bput = [](fast32 address, uint32) { refuse("ROM bput", address); };
 
 constexpr addrbank read_only(addrbank bank)
 {
@@ -151,7 +151,7 @@ constexpr addrbank rom24_bank = read_only(Plain<rom24_xlate>::bank(rom24_check))
 // The frame buffer. The Mac's 16-bit pixels are x:1 red:5 green:5 blue:5; the host layouts keep
 // them as the display wants them. Bytes are never converted.
 
-uint8 *frame_xlate(uint32 address)
+uint8 *frame_xlate(fast32 address)
 {
     return translate(FrameBaseDiff, address);
 }
@@ -161,12 +161,12 @@ bool frame_check(uint32 address, uint32 size)
     return within(address - MAC_FRAME_BASE, size, mapped_frame_size());
 }
 
-uint32 frame_host_555_wget(uint32 address)
+uint32 frame_host_555_wget(fast32 address)
 {
     return load_host<uint16>(frame_xlate(address));
 }
 
-void frame_host_555_wput(uint32 address, uint32 pixel)
+void frame_host_555_wput(fast32 address, uint32 pixel)
 {
     store_host<uint16>(frame_xlate(address), pixel);
 }
@@ -174,23 +174,23 @@ void frame_host_555_wput(uint32 address, uint32 pixel)
 constexpr uint32 BLUE = 0x001F;
 constexpr uint32 MAC_RED_AND_GREEN = 0x7FE0;
 
-uint32 frame_host_565_wget(uint32 address)
+uint32 frame_host_565_wget(fast32 address)
 {
     const uint32 pixel = frame_host_555_wget(address);
     return (pixel >> 1 & MAC_RED_AND_GREEN) | (pixel & BLUE);
 }
 
-void frame_host_565_wput(uint32 address, uint32 pixel)
+void frame_host_565_wput(fast32 address, uint32 pixel)
 {
     frame_host_555_wput(address, (pixel & MAC_RED_AND_GREEN) << 1 | (pixel & BLUE));
 }
 
-uint32 frame_host_888_lget(uint32 address)
+uint32 frame_host_888_lget(fast32 address)
 {
     return load_host<uint32>(frame_xlate(address));
 }
 
-void frame_host_888_lput(uint32 address, uint32 pixel)
+void frame_host_888_lput(fast32 address, uint32 pixel)
 {
     store_host(frame_xlate(address), pixel);
 }
@@ -198,14 +198,14 @@ void frame_host_888_lput(uint32 address, uint32 pixel)
 constexpr addrbank frame_direct_bank = Plain<frame_xlate>::bank(frame_check);
 
 // A layout of 16-bit pixels, in which a long is two of them.
-template <uint32 wget(uint32), void wput(uint32, uint32)>
+template <uint32 wget(fast32), void wput(fast32, uint32)>
 constexpr addrbank frame_of_words()
 {
     addrbank bank = frame_direct_bank;
     bank.wget = wget;
     bank.wput = wput;
-    bank.lget = [](uint32 address) { return wget(address) << 16 | wget(address + 2); };
-    bank.lput = [](uint32 address, uint32 pixels) {
+    bank.lget = [](fast32 address) { return wget(address) << 16 | wget(address + 2); };
+    bank.lput = [](fast32 address, uint32 pixels) {
         wput(address, pixels >> 16);
         wput(address + 2, pixels);
     };

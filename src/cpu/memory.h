@@ -12,13 +12,13 @@ constexpr uint32 BANK_COUNT = 0x10000;
 // Every function takes the full 68k address. An access that straddles two banks is served whole by
 // the bank of its first byte.
 struct addrbank {
-    uint32 (*lget)(uint32 address);
-    uint32 (*wget)(uint32 address);
-    uint32 (*bget)(uint32 address);
-    void (*lput)(uint32 address, uint32 value);
-    void (*wput)(uint32 address, uint32 value);
-    void (*bput)(uint32 address, uint32 value);
-    uint8 *(*xlate)(uint32 address);
+    uint32 (*lget)(fast32 address);
+    uint32 (*wget)(fast32 address);
+    uint32 (*bget)(fast32 address);
+    void (*lput)(fast32 address, uint32 value);
+    void (*wput)(fast32 address, uint32 value);
+    void (*bput)(fast32 address, uint32 value);
+    uint8 *(*xlate)(fast32 address);
     bool (*check)(uint32 address, uint32 size);  // Does the whole range lie in this bank's area?
 };
 

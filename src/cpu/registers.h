@@ -5,6 +5,7 @@
 #include "types.h"
 
 #include <atomic>
+#include <cstddef>
 #include <span>
 
 // Bits of special_flags: work that the run loop must do between two instructions.
@@ -88,6 +89,14 @@ struct ConditionFlags {
     Flag flag_n;
     Flag flag_v;
     Flag flag_x;
+
+    // Takes N as 0 or 1. Most instructions do this, and a 64-bit host does it in one store.
+    void set_negative_and_clear_overflow(uint64 negative)
+    {
+        constexpr auto OFFSET = offsetof(ConditionFlags, flag_n);
+        static_assert(offsetof(ConditionFlags, flag_v) == OFFSET + sizeof(Flag));
+        std::memcpy(reinterpret_cast<uint8 *>(this) + OFFSET, &negative, sizeof negative);
+    }
 };
 
 // One object, so that MIPS code reaches both records from one base register.
@@ -100,12 +109,12 @@ extern CpuState cpu_state;
 inline constexpr RegisterFile &regs = cpu_state.registers;
 inline constexpr ConditionFlags &regflags = cpu_state.flags;
 
-inline uint32 &data_register(uint32 number)
+inline uint32 &data_register(fast32 number)
 {
     return regs.gpr[number];
 }
 
-inline uint32 &address_register(uint32 number)
+inline uint32 &address_register(fast32 number)
 {
     return std::span(regs.gpr).last<8>()[number];
 }

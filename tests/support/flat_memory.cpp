@@ -13,7 +13,7 @@ namespace {
 std::vector<uint8> bytes;
 std::vector<uint32> stored;
 
-uint8 *xlate(uint32 address)
+uint8 *xlate(fast32 address)
 {
     return &bytes[address % FlatMemory::SIZE];
 }
@@ -26,7 +26,7 @@ void put_byte(uint32 offset, uint8 value)
 }
 
 template <int size>
-uint32 get(uint32 address)
+uint32 get(fast32 address)
 {
     uint32 value = 0;
     for (int i = 0; i < size; i++)
@@ -35,7 +35,7 @@ uint32 get(uint32 address)
 }
 
 template <int size>
-void put(uint32 address, uint32 value)
+void put(fast32 address, uint32 value)
 {
     for (int i = 0; i < size; i++) {
         stored.push_back((address + i) % FlatMemory::SIZE);

@@ -18,9 +18,10 @@ T set_negative_and_zero(T result)
 template <Size T>
 T set_logical_flags(T result)
 {
-    regflags.flag_v = false;
     regflags.flag_c = false;
-    return set_negative_and_zero(result);
+    regflags.flag_z = result == 0;
+    regflags.set_negative_and_clear_overflow(uint64(result) >> (BITS<T> - 1));
+    return result;
 }
 
 inline void set_carry_and_extend(bool carry)

@@ -40,7 +40,9 @@ public:
     // Takes an index extension and applies it to the base.
     uint32 take_indexed(uint32 base)
     {
-        const uint32 ext = take<Word>();
+        uint32 ext = take<Word>();
+        asm(""
+            : "+r"(ext));  // Or GCC keeps the word in both byte orders, one of them on the stack.
         if (!Model::FULL_INDEXING)
             return get_disp_ea_000(base, ext);
         if (!(ext & EXT_FULL_FORMAT)) [[likely]]

@@ -112,7 +112,7 @@ void store_multiple(uint32 opcode)
         address += downwards ? 0 : sizeof(T);
     });
     if constexpr (downwards)
-        address_register(instruction.field(to.position)) = address;
+        address_register(number_of<to>(instruction)) = address;
 }
 
 template <class Model, Size T, Ea from>
@@ -129,7 +129,7 @@ void load_multiple(uint32 opcode)
         address += sizeof(T);
     });
     if constexpr (from.mode == Aipi)
-        address_register(instruction.field(from.position)) = address;
+        address_register(number_of<from>(instruction)) = address;
 }
 
 // MOVES. Every function code reaches the same memory here.

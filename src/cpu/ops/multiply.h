@@ -19,7 +19,7 @@ void multiply(uint32 opcode)
     if (!source)
         return;
     instruction.finish();
-    uint32 &reg = data_register(instruction.field(to.position));
+    uint32 &reg = data_register(number_of<to>(instruction));
     reg = set_logical_flags(Long(Widened<Factor>(Factor(reg)) * Factor(*source)));
 }
 
@@ -34,7 +34,7 @@ void divide(uint32 opcode)
     instruction.finish();
     if (*source == 0)
         return Exception(VECTOR_ZERO_DIVIDE, own_address);
-    uint32 &reg = data_register(instruction.field(to.position));
+    uint32 &reg = data_register(number_of<to>(instruction));
     if (const auto result = checked_divide(Widened<Divisor>(reg), Divisor(*source)))
         reg = Long(result->remainder) << 16 | Word(result->quotient);
 }

@@ -15,17 +15,29 @@ namespace ops {
 struct Ea {
     amodes mode;
     int position = 0;
+    uint32 line = 0;  // The opcode's top four bits, given with a position of 9.
 
     constexpr bool is_register() const { return mode == Dreg || mode == Areg; }
     constexpr bool is_memory() const { return mode >= Aind && mode <= PC8r; }
 };
+
+// The operand's register number or quick value. Above bit 11 there is only the line, which is
+// known. A 64-bit host subtracts it for nothing, as part of the address that the number indexes.
+template <Ea ea, class Model>
+fast32 number_of(const Instruction<Model> &instruction)
+{
+    if constexpr (ea.position == 9 && sizeof(fast32) > 4)
+        return fast32(instruction.opcode() >> 9) - 8 * ea.line;
+    else
+        return instruction.field(ea.position);
+}
 
 // An operand that has been located, and can now be read and written any number of times.
 template <Size T, Ea ea>
 class Operand {
 public:
     // A register number, an address or an immediate value, by the mode.
-    explicit Operand(uint32 where) : where_(where) {}
+    explicit Operand(fast32 where) : where_(where) {}
 
     T read() const
     {
@@ -52,7 +64,7 @@ private:
         return ea.mode == Dreg ? data_register(where_) : address_register(where_);
     }
 
-    uint32 where_;
+    fast32 where_;
 };
 
 // The address that a memory mode names, before any step of (An)+ or -(An).
@@ -64,7 +76,7 @@ uint32 effective_address(Instruction<Model> &instruction)
     if constexpr (ea.mode == PC16 || ea.mode == PC8r)
         base = instruction.next_address();
     else if constexpr (ea.mode != absw && ea.mode != absl)
-        base = address_register(instruction.field(ea.position));
+        base = address_register(number_of<ea>(instruction));
 
     if constexpr (ea.mode == Ad16 || ea.mode == PC16 || ea.mode == absw)
         return base + sign_extend(instruction.template take<Word>());
@@ -90,7 +102,7 @@ uint32 immediate(Instruction<Model> &instruction)
         return sign_extend(Byte(instruction.opcode()));
     } else {
         static_assert(ea.mode == ImmQuick);
-        const uint32 value = imm8_table[instruction.field(ea.position)];
+        const uint32 value = imm8_table[number_of<ea>(instruction)];
         if (value < 1 || value > 8)
             __builtin_unreachable();  // Spares the shifts their cases for other counts.
         return value;
@@ -102,7 +114,7 @@ uint32 immediate(Instruction<Model> &instruction)
 template <Size T, Ea ea, class Model>
 std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
 {
-    const uint32 number = instruction.field(ea.position);
+    const fast32 number = number_of<ea>(instruction);
     if constexpr (ea.is_register()) {
         return Operand<T, ea>(number);
     } else if constexpr (ea.is_memory()) {
