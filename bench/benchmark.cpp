@@ -14,8 +14,8 @@
 #include "rom/emul_op.h"
 #include "support/emulator.h"
 #include "support/m68k_program.h"
-#include "support/machine.h"
 #include "support/program_folder.h"
+#include "support/test_machine.h"
 
 #include <fcntl.h>
 #include <unistd.h>

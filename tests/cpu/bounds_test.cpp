@@ -4,8 +4,8 @@
 #include "cpu/registers.h"
 #include "cpu/run.h"
 #include "support/bytes.h"
-#include "support/machine.h"
 #include "support/quit.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

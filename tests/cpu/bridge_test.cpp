@@ -6,8 +6,8 @@
 #include "host/interrupts.h"
 #include "rom/emul_op.h"
 #include "support/bytes.h"
-#include "support/machine.h"
 #include "support/quit.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "rom/emul_op.h"
 #include "support/bytes.h"
 #include "support/flat_memory.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

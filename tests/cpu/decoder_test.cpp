@@ -4,7 +4,7 @@
 #include "cases.h"
 #include "cpu/dispatch.h"
 #include "cpu/run.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "cpu/memory.h"
 #include "cpu/registers.h"
 #include "cpu/run.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "cpu/memory.h"
 #include "support/bytes.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 struct FuzzedModel {
     MachineModel machine;

@@ -2,12 +2,11 @@
 // disk_writer.S.
 #include "byte_order.h"
 #include "mac_os.h"
+#include "machine.h"
 #include "support/emulator.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/rom_image.h"
-
-#include <machine.h>
 
 #include <gtest/gtest.h>
 

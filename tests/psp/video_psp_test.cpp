@@ -2,7 +2,7 @@
 
 #include "cpu/memory.h"
 #include "desktop/lcd.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "cpu/memory.h"
 #include "mac_os.h"
 #include "support/bytes.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "rom/driver_image.h"
 #include "rom/rom_patches.h"
 #include "rom/rom_search.h"
-#include "support/machine.h"
 #include "support/rom_image.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "rom/rom_search.h"
 
 #include "mac_os.h"
-#include "support/machine.h"
 #include "support/rom_image.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #include "support/flat_memory.h"
 
 #include "cpu/memory.h"
-
-#include <machine.h>
+#include "machine.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "cpu/glue.h"
 #include "cpu/memory.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,8 +1,7 @@
 #include "support/rom_image.h"
 
 #include "mac_os.h"
-
-#include <machine.h>
+#include "machine.h"
 
 #include <algorithm>
 

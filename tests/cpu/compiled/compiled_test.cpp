@@ -3,7 +3,7 @@
 
 #include "cpu/registers.h"
 #include "support/m68k_program.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

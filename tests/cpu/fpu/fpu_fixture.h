@@ -4,7 +4,7 @@
 #include "cpu/exceptions.h"
 #include "cpu/memory.h"
 #include "cpu/registers.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <gtest/gtest.h>
 

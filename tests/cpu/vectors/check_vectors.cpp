@@ -9,7 +9,7 @@
 #include "cpu/registers.h"
 #include "rom/emul_op.h"
 #include "support/flat_memory.h"
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include <pspdebug.h>
 

@@ -1,4 +1,4 @@
-#include "support/machine.h"
+#include "support/test_machine.h"
 
 #include "cpu/dispatch.h"
 #include "cpu/memory.h"

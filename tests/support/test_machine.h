@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cpu/glue.h"
-#include <machine.h>
+#include "machine.h"
 
 #include <functional>
 #include <vector>
