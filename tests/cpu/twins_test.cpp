@@ -36,22 +36,22 @@ struct Outcome {
 std::array<uint8, BANK_SIZE + GUARD_SIZE> noise;
 Outcome outcome;
 
-uint8 *xlate(uint32 address)
+uint8 *xlate(fast32 address)
 {
     return &noise[address % BANK_SIZE];
 }
 
 template <int size>
-uint32 get(uint32 address)
+uint32 get(fast32 address)
 {
-    outcome.accesses.push_back({uint32(-size), address, 0});
+    outcome.accesses.push_back({uint32(-size), uint32(address), 0});
     return load_be32(xlate(address)) >> (32 - 8 * size);
 }
 
 template <int size>
-void put(uint32 address, uint32 value)
+void put(fast32 address, uint32 value)
 {
-    outcome.accesses.push_back({size, address, value & ~0U >> (32 - 8 * size)});
+    outcome.accesses.push_back({size, uint32(address), value & ~0U >> (32 - 8 * size)});
 }
 
 constexpr addrbank noise_bank = {get<4>, get<2>, get<1>, put<4>, put<2>, put<1>, xlate, nullptr};
