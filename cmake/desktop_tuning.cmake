@@ -2,9 +2,12 @@
 add_compile_options(-fno-pie)
 add_link_options(-no-pie)
 
-# It also reverses the bytes of nearly everything that it loads, which most x86 processors can do
-# in the load itself.
 if(NOT CMAKE_CROSSCOMPILING)
+    # The run loop and most handlers fit one cache line, and are slower if they straddle two.
+    add_compile_options(-falign-functions=64 -falign-loops=64)
+
+    # The core reverses the bytes of nearly everything that it loads, which most x86 processors can
+    # do in the load itself.
     include(CheckCXXSourceRuns)
     check_cxx_source_runs([[
         #include <cpuid.h>
