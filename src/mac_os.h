@@ -76,6 +76,12 @@ constexpr uint32 dCtlDelay = 34;
 constexpr uint16 killCode = 1;
 constexpr uint16 accRun = 65;
 
+// The unit in which disks are read and written.
+constexpr uint32 BLOCK_SIZE = 512;
+
+// The first mode of a video card, to its declaration ROM and to its driver.
+constexpr uint8 firstVidMode = 0x80;
+
 // Reference numbers of the storage drivers.
 constexpr int16 SonyRefNum = -5;
 constexpr int16 CDROMRefNum = -62;

@@ -2,6 +2,7 @@
 // file and a status record in the Mac's system heap, and the way that their disks get mounted.
 #pragma once
 
+#include "mac_os.h"
 #include "types.h"
 
 #include <memory>
@@ -26,8 +27,6 @@ constexpr uint16 kMediaIcon = 22;
 constexpr uint16 kDriveInfo = 23;
 constexpr uint16 kDriveStatus = 8;
 constexpr uint16 kDriverGestaltCode = 43;
-
-constexpr uint32 BLOCK_SIZE = 512;
 
 // A read or a write as Mac OS asked for it. Nothing in it has been checked.
 struct Transfer {

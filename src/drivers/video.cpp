@@ -59,7 +59,6 @@ constexpr uint32 csTimingFormat = 8;
 constexpr uint32 csTimingData = 12;
 constexpr uint32 csTimingFlags = 16;
 
-constexpr uint16 firstVidMode = 0x80;
 constexpr uint32 PALETTE_SIZE = 256;
 
 // Black and white pixels in turn, for each depth.

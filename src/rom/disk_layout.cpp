@@ -1,9 +1,9 @@
 // Kept apart from macos_util.cpp, so that host file access can be linked without a Mac.
 #include "rom/macos_util.h"
 
-namespace {
+#include "mac_os.h"
 
-constexpr uint64 BLOCK_SIZE = 512;
+namespace {
 
 // Copies of 400K and 800K floppies have a header in front of their blocks, and tag bytes behind.
 constexpr uint64 FLOPPY_COPY_400K = 419284;

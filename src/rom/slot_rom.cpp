@@ -35,7 +35,6 @@ enum : uint8 {
     // A video sResource, its gamma directory and a mode.
     sGammaDir = 64,
     sVidAttributes = 125,
-    firstVidMode = 128,
     firstGammaTable = 128,
     mVidParams = 1,
     mPageCnt = 3,

@@ -3,6 +3,7 @@
 #include "cpu/memory.h"
 #include "cpu/registers.h"
 #include "fuzz/mac.h"
+#include "mac_os.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +12,6 @@ namespace {
 
 // The first byte of a number is a Near, or one of these. The rest of its range repeats them all.
 enum : uint8 { EXACT_LONG = uint8(Near::COUNT), EXACT_WORD, BLOCKS, NUMBER_FORMS };
-
-constexpr uint32 BLOCK_SIZE = 512;
 
 // In a list of changes, this and every byte above it.
 constexpr uint8 END_OF_CHANGES = 0xC0;

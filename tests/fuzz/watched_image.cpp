@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32 BLOCK_SIZE = 512;
-
 // A write may make an image longer. There is room for a whole floppy, or none to speak of.
 constexpr uint32 ROOM = 0x180000;
 constexpr uint32 ROOM_WHEN_FULL = 5000;
