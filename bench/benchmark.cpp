@@ -1,6 +1,6 @@
 // Times the emulator. With the name of one job it instead does that job once, inside
 // counted_section, and prints how many units of work that was: scripts/bench divides a count of
-// host instructions by it.
+// host instructions by it. A processor's job may be given a size, in eighths of the full one.
 
 #include "workloads.h"
 
@@ -72,13 +72,13 @@ public:
                 "cannot load the workloads");
     }
 
-    static uint32 run(uint32 workload)
+    static uint32 run(uint32 workload, uint32 size)
     {
-        return call_m68k_function(WORKLOADS_ADDRESS, {workload, SEED});
+        return call_m68k_function(WORKLOADS_ADDRESS, {workload, SEED, size});
     }
 
     // Runs the workload with a counter in front of every handler, and checks its answer.
-    static uint64 count_instructions(uint32 workload)
+    static uint64 count_instructions(uint32 workload, uint32 size)
     {
         static std::vector<OpHandler> handlers;
         static uint64 count;
@@ -89,7 +89,8 @@ public:
                 count++;
                 handlers[opcode](opcode);
             });
-        require(run(workload) == run_workload(workload, SEED), "the 68k and the host disagree");
+        require(run(workload, size) == run_workload(workload, SEED, size),
+                "the 68k and the host disagree");
         std::ranges::copy(handlers, cpufunctbl);
         return count;
     }
@@ -104,23 +105,23 @@ void time_processor(bool classic)
     std::printf("%-18s million instructions/s   times slower than the host\n",
                 classic ? "68000" : "68030");
     for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++) {
-        const auto instructions = double(Guest::count_instructions(workload));
-        const double emulated = seconds_for([&] { Guest::run(workload); });
-        const double native = seconds_for([&] { run_workload(workload, SEED); });
+        const auto instructions = double(Guest::count_instructions(workload, FULL_SIZE));
+        const double emulated = seconds_for([&] { Guest::run(workload, FULL_SIZE); });
+        const double native = seconds_for([&] { run_workload(workload, SEED, FULL_SIZE); });
         std::printf("  %-16s %22.0f %28.0f\n", WORKLOAD_NAMES[workload],
                     instructions / emulated / 1e6, emulated / native);
     }
 }
 
-uint64 count_processor(bool classic)
+uint64 count_processor(bool classic, uint32 size)
 {
     const Guest guest(classic);
     uint64 instructions = 0;
     for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++)
-        instructions += Guest::count_instructions(workload);
-    counted_section([] {
+        instructions += Guest::count_instructions(workload, size);
+    counted_section([size] {
         for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++)
-            Guest::run(workload);
+            Guest::run(workload, size);
     });
     return instructions;
 }
@@ -213,8 +214,11 @@ int main(int argc, char **argv)
     }
 
     const std::string_view job = argv[1];
-    require(argc == 2 && (job == "68000" || job == "68030" || job == "redraw"),
-            "usage: benchmark [68000|68030|redraw]");
-    const uint64 units = job == "redraw" ? count_redraw() : count_processor(job == "68000");
+    const bool processor = job == "68000" || job == "68030";
+    const int size = argc == 3 ? std::atoi(argv[2]) : FULL_SIZE;
+    require((argc == 2 && (processor || job == "redraw")) ||
+                (argc == 3 && processor && size >= 1 && size <= FULL_SIZE),
+            "usage: benchmark [68000 [SIZE]|68030 [SIZE]|redraw]");
+    const uint64 units = processor ? count_processor(job == "68000", size) : count_redraw();
     std::printf("%llu\n", static_cast<unsigned long long>(units));
 }

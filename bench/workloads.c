@@ -39,27 +39,29 @@ static void quicksort(int32_t *items, int count)
     }
 }
 
-static uint32_t sorting(void)
+static uint32_t sorting(uint32_t size)
 {
-    enum { COUNT = 12000 };
-    static int32_t items[COUNT];
-    for (int i = 0; i < COUNT; i++)
+    enum { MOST = 12000 };
+    static int32_t items[MOST];
+    const int count = MOST / FULL_SIZE * size;
+    for (int i = 0; i < count; i++)
         items[i] = (int32_t)random_number();
-    quicksort(items, COUNT);
+    quicksort(items, count);
 
     uint32_t digest = 0;
-    for (int i = 0; i < COUNT; i++)
+    for (int i = 0; i < count; i++)
         digest = mix(digest, (uint32_t)items[i]);
     return digest;
 }
 
 // CRC-32 by table, and Fletcher's sums.
-static uint32_t checksums(void)
+static uint32_t checksums(uint32_t size)
 {
-    enum { SIZE = 48000 };
-    static uint8_t data[SIZE];
+    enum { MOST = 48000 };
+    static uint8_t data[MOST];
     static uint32_t table[256];
-    for (int i = 0; i < SIZE; i++)
+    const int length = MOST / FULL_SIZE * size;
+    for (int i = 0; i < length; i++)
         data[i] = (uint8_t)random_number();
     for (uint32_t i = 0; i < 256; i++) {
         uint32_t entry = i;
@@ -69,10 +71,10 @@ static uint32_t checksums(void)
     }
 
     uint32_t crc = 0xFFFFFFFF;
-    for (int i = 0; i < SIZE; i++)
+    for (int i = 0; i < length; i++)
         crc = table[(crc ^ data[i]) & 0xFF] ^ crc >> 8;
     uint16_t sum = 0, sum_of_sums = 0;
-    for (int i = 0; i < SIZE; i++) {
+    for (int i = 0; i < length; i++) {
         sum += data[i];
         sum_of_sums += sum;
     }
@@ -85,12 +87,13 @@ struct Node {
 };
 
 // Builds a search tree, then walks the list that is threaded through it.
-static uint32_t pointer_chasing(void)
+static uint32_t pointer_chasing(uint32_t size)
 {
-    enum { COUNT = 10000, WALKS = 8 };
-    static struct Node nodes[COUNT];
+    enum { MOST = 10000, WALKS = 8 };
+    static struct Node nodes[MOST];
     struct Node *root = NULL, *newest = NULL;
-    for (int i = 0; i < COUNT; i++) {
+    const int count = MOST / FULL_SIZE * size;
+    for (int i = 0; i < count; i++) {
         struct Node *node = &nodes[i];
         node->key = (uint16_t)random_number();
         node->left = node->right = NULL;
@@ -129,10 +132,10 @@ __attribute__((noinline)) static uint32_t fibonacci(uint32_t n)
     return n < 2 ? n : fibonacci(n - 1) + fibonacci(n - 2);
 }
 
-static uint32_t calls(void)
+static uint32_t calls(uint32_t size)
 {
     uint32_t digest = 0;
-    for (int i = 0; i < 12; i++) {
+    for (uint32_t i = 0; i < 12 * size / FULL_SIZE; i++) {
         digest = mix(digest, queens(0, random_number() & 0x11, 0));
         digest = mix(digest, fibonacci(16 + (random_number() & 1)));
     }
@@ -140,7 +143,7 @@ static uint32_t calls(void)
 }
 
 // A product of matrices of words, and a hash with long multiplies and divides.
-static uint32_t multiplies(void)
+static uint32_t multiplies(uint32_t size)
 {
     enum { N = 48 };
     static int16_t a[N][N], b[N][N];
@@ -152,7 +155,7 @@ static uint32_t multiplies(void)
     }
 
     uint32_t digest = 1;
-    for (int i = 0; i < N; i++) {
+    for (int i = 0; i < N / FULL_SIZE * (int)size; i++) {
         for (int j = 0; j < N; j++) {
             int32_t sum = 0;
             for (int k = 0; k < N; k++)
@@ -163,14 +166,14 @@ static uint32_t multiplies(void)
     return digest;
 }
 
-uint32_t run_workload(uint32_t workload, uint32_t seed)
+uint32_t run_workload(uint32_t workload, uint32_t seed, uint32_t size)
 {
     random_state = seed;
     switch (workload) {
-    case SORTING: return sorting();
-    case CHECKSUMS: return checksums();
-    case POINTER_CHASING: return pointer_chasing();
-    case CALLS: return calls();
-    default: return multiplies();
+    case SORTING: return sorting(size);
+    case CHECKSUMS: return checksums(size);
+    case POINTER_CHASING: return pointer_chasing(size);
+    case CALLS: return calls(size);
+    default: return multiplies(size);
     }
 }

@@ -5,5 +5,9 @@
 
 enum Workload { SORTING, CHECKSUMS, POINTER_CHASING, CALLS, MULTIPLIES, WORKLOAD_COUNT };
 
+// The size of each workload, in eighths of the largest. A smaller one is for counting under a
+// slow tracer; its mix of instructions is much the same.
+#define FULL_SIZE 8
+
 // Gives a number that depends on all of the work.
-uint32_t run_workload(uint32_t workload, uint32_t seed);
+uint32_t run_workload(uint32_t workload, uint32_t seed, uint32_t size);
