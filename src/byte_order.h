@@ -42,21 +42,38 @@ inline void store_low(uint32 &word, T value)
     store_host(reinterpret_cast<uint8 *>(&word), value);
 }
 
-inline uint16 load_be16(const uint8 *p)
+#if defined(__mips__) && (__mips_isa_rev >= 2 || defined(_MIPS_ARCH_ALLEGREX))
+// GCC turns the shift and the OR into a halfword, which it then swaps and masks. Putting one byte
+// above the other takes a single instruction, and leaves the upper half clear. That is the quickest
+// way even where two more bytes follow.
+inline uint32 load_be16(const uint8 *p)
+{
+    uint32 word = p[1];
+    asm("ins %0, %1, 8, 24" : "+r"(word) : "r"(uint32(p[0])));
+    return word;
+}
+
+inline uint32 load_leading_be16(const uint8 *p)
+{
+    return load_be16(p);
+}
+#else
+inline uint32 load_be16(const uint8 *p)
 {
     return p[0] << 8 | p[1];
 }
 
-inline uint32 load_be32(const uint8 *p)
-{
-    return __builtin_bswap32(load_host<uint32>(p));
-}
-
-// load_be16 for where two more bytes are known to follow, as they do anywhere in Mac memory. Both
-// MIPS and x86 do this in fewer instructions.
+// load_be16 for where two more bytes are known to follow, as they do anywhere in Mac memory. An x86
+// does it in fewer instructions.
 inline uint32 load_leading_be16(const uint8 *p)
 {
     return __builtin_bswap16(load_host<uint32>(p));
+}
+#endif
+
+inline uint32 load_be32(const uint8 *p)
+{
+    return __builtin_bswap32(load_host<uint32>(p));
 }
 
 inline void store_be16(uint8 *p, uint16 value)
