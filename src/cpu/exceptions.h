@@ -62,6 +62,6 @@ void Exception(int nr, uint32 oldpc);
 
 void Interrupt(int level);
 
-// Records an odd address, met when so many bytes past fetch_ptr had been read, and raises the
-// exception.
+// Records an odd address, met when so many bytes past the fetch pointer had been read, and raises
+// the exception.
 [[gnu::cold]] void raise_address_error(uint32 opcode, uint32 address, uint32 bytes_read);

@@ -29,6 +29,6 @@ inline uint32 brief_format_address(uint32 base, uint32 ext)
     return base + int8(ext) + scaled_index(ext);
 }
 
-// Either format of the 68020. fetch_ptr must be just past the extension word, and moves past the
-// displacements of a full format.
+// Either format of the 68020. The fetch pointer must be just past the extension word, and moves
+// past the displacements of a full format.
 uint32 get_disp_ea_020(uint32 base, uint32 ext);

@@ -1,5 +1,5 @@
 // The 68020's MULU.L, MULS.L, DIVU.L and DIVS.L, whose extension word chooses the registers, the
-// signedness and the 64-bit form. fetch_ptr must be past the instruction.
+// signedness and the 64-bit form. The fetch pointer must be past the instruction.
 #pragma once
 
 #include "types.h"

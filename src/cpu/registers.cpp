@@ -91,6 +91,6 @@ void set_pc(uint32 address)
     const uint32 offset = address % BANK_SIZE;
     regs.pc_base = address - offset;
     regs.fetch_base = host - offset;
-    regs.fetch_ptr = host;
+    set_fetch_pointer(host);
     refill_prefetch();
 }

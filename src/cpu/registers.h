@@ -46,12 +46,14 @@ struct RegisterFile {
     uint8 halted;
     int32 ipl_mask;
 
-    // Instructions are read straight from host memory at fetch_ptr. The other two are the 68k and
-    // the host address of the bank that the program counter was last loaded in, so that a jump
-    // within that bank needs no translation.
+    // Instructions are read straight from host memory, at the fetch pointer below. These are the
+    // 68k and the host address of the bank that the program counter was last loaded in, so that a
+    // jump within that bank needs no translation.
     uint32 pc_base;
-    const uint8 *fetch_ptr;
     const uint8 *fetch_base;
+#if !defined(__mips__)
+    const uint8 *fetch_ptr;
+#endif
 
     uint32 vector_base;
     uint32 source_fc;
@@ -64,7 +66,7 @@ struct RegisterFile {
 
     std::atomic<uint32> special_flags;  // The 60 Hz thread sets SF_IRQ_CHECK.
 
-    uint8 prefetch_bytes[4];  // The bytes at fetch_ptr as they were at the last refill.
+    uint8 prefetch_bytes[4];  // The bytes at the fetch pointer as they were at the last refill.
 };
 
 // A word that holds 0 or 1. Only its low byte ever changes, so only that is read and written: a
@@ -143,9 +145,36 @@ void cancel_trace();
 
 void m68k_reset();
 
+#if defined(__mips__)
+// The host address of the instruction stream. MIPS code keeps it in a saved register that the
+// whole program is built to leave alone (-ffixed-s7), so that a handler moves it in one instruction
+// and not three. Only the CPU thread has it, as only that thread runs 68k code.
+register const uint8 *fetch_register asm("s7");
+
+inline const uint8 *fetch_pointer()
+{
+    return fetch_register;
+}
+
+inline void set_fetch_pointer(const uint8 *pointer)
+{
+    fetch_register = pointer;
+}
+#else
+inline const uint8 *fetch_pointer()
+{
+    return regs.fetch_ptr;
+}
+
+inline void set_fetch_pointer(const uint8 *pointer)
+{
+    regs.fetch_ptr = pointer;
+}
+#endif
+
 inline uint32 current_pc()
 {
-    return regs.pc_base + uint32(regs.fetch_ptr - regs.fetch_base);
+    return regs.pc_base + uint32(fetch_pointer() - regs.fetch_base);
 }
 
 // Loads the program counter. An address in unmapped space ends the emulation.
@@ -153,19 +182,19 @@ void set_pc(uint32 address);
 
 inline void refill_prefetch()
 {
-    std::memcpy(regs.prefetch_bytes, regs.fetch_ptr, sizeof regs.prefetch_bytes);
+    std::memcpy(regs.prefetch_bytes, fetch_pointer(), sizeof regs.prefetch_bytes);
 }
 
 // Take the next word or long from the instruction stream.
 
 inline uint32 next_word()
 {
-    regs.fetch_ptr += 2;
-    return load_be16(regs.fetch_ptr - 2);
+    set_fetch_pointer(fetch_pointer() + 2);
+    return load_be16(fetch_pointer() - 2);
 }
 
 inline uint32 next_long()
 {
-    regs.fetch_ptr += 4;
-    return load_be32(regs.fetch_ptr - 4);
+    set_fetch_pointer(fetch_pointer() + 4);
+    return load_be32(fetch_pointer() - 4);
 }

@@ -96,14 +96,14 @@ void decide_on_trace()
 }
 
 // Straight-line code can run off the end of the host memory behind its area, into the guard there.
-// If it has, this moves fetch_ptr to whatever the Mac has at that address.
+// If it has, this moves the fetch pointer to whatever the Mac has at that address.
 bool recover_from_guard()
 {
-    const uint8 *fetched_at = regs.fetch_ptr;
+    const uint8 *fetched_at = fetch_pointer();
     if (uint32(fetched_at - regs.fetch_base) < BANK_SIZE)
         return false;
     set_pc(current_pc());
-    return regs.fetch_ptr != fetched_at;
+    return fetch_pointer() != fetched_at;
 }
 
 void run_emulator_operation(uint32 opcode)
@@ -120,7 +120,7 @@ void run_emulator_operation(uint32 opcode)
     std::copy_n(r.addr_regs, 8, &address_register(0));
     regs.sr_word = r.sr_word;
     MakeFromSR();
-    regs.fetch_ptr += 2;
+    set_fetch_pointer(fetch_pointer() + 2);
     refill_prefetch();
 }
 
@@ -132,7 +132,7 @@ void m68k_go(int)
         return;
     do {
         do {
-            const uint32 opcode = load_leading_be16(regs.fetch_ptr);
+            const uint32 opcode = load_leading_be16(fetch_pointer());
             cpufunctbl[opcode](opcode);
         } while (!pending_work());
     } while (serve_special_flags());

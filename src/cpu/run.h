@@ -9,7 +9,7 @@ extern int32 quit_program;
 void m68k_go(int);
 
 // Runs an emulator operation, or raises the line-A, line-F or illegal-instruction exception.
-// fetch_ptr must be on the opcode.
+// The fetch pointer must be on the opcode.
 void op_illg(uint32 opcode);
 void op_illg_1(uint32 opcode);
 

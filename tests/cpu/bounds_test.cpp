@@ -97,7 +97,7 @@ TEST(Bounds, BranchOutOfItsBlockLandsOnItsAddress)
         set_pc(c.from);
         TestMachine::step();
         EXPECT_EQ(current_pc(), c.to);
-        EXPECT_EQ(regs.fetch_ptr, mac_to_host(c.to));
+        EXPECT_EQ(fetch_pointer(), mac_to_host(c.to));
     }
 }
 

@@ -129,7 +129,7 @@ private:
         const Outcome plain = run(plain_[opcode], opcode);
         const Outcome prefetching = run(prefetching_[opcode], opcode);
 
-        ASSERT_TRUE(std::equal(regs.fetch_ptr, regs.fetch_ptr + 4, regs.prefetch_bytes))
+        ASSERT_TRUE(std::equal(fetch_pointer(), fetch_pointer() + 4, regs.prefetch_bytes))
             << "No refill after " << std::hex << opcode;
 
         // The one odd address that the choice of state cannot avoid lies in the opcode itself.

@@ -63,7 +63,7 @@ void check_transfer(WatchedImage &image, const Request &request, uint32 opcode)
 // In the guard past an area, an opcode is not executed at all.
 bool is_in_guard()
 {
-    return !mac_span(current_pc(), 1) || mac_to_host(current_pc()) != regs.fetch_ptr;
+    return !mac_span(current_pc(), 1) || mac_to_host(current_pc()) != fetch_pointer();
 }
 
 void watched_prime(uint32 opcode)

@@ -1,5 +1,6 @@
 #include "support/quit.h"
 
+#include "cpu/registers.h"
 #include "host/quit.h"
 
 #include <csetjmp>
@@ -11,6 +12,10 @@ namespace {
 std::jmp_buf *way_back;
 int quit_status;
 
+// The jump takes the saved registers back to what they were at setjmp, and one of those may hold
+// the fetch pointer. The test is to see it as it was at the quit.
+const uint8 *fetch_pointer_at_quit;
+
 }  // namespace
 
 std::optional<int> quit_status_of(const std::function<void()> &action)
@@ -19,6 +24,7 @@ std::optional<int> quit_status_of(const std::function<void()> &action)
     way_back = &here;
     if (setjmp(here)) {
         way_back = nullptr;
+        set_fetch_pointer(fetch_pointer_at_quit);
         return quit_status;
     }
     action();
@@ -33,5 +39,6 @@ void QuitEmulator(int status)
         std::abort();
     }
     quit_status = status;
+    fetch_pointer_at_quit = fetch_pointer();
     std::longjmp(*way_back, 1);
 }

@@ -81,7 +81,7 @@ void TestMachine::load(const Words &code)
 
 void TestMachine::step()
 {
-    const uint32 opcode = load_be16(regs.fetch_ptr);
+    const uint32 opcode = load_be16(fetch_pointer());
     cpufunctbl[opcode](opcode);
 }
 

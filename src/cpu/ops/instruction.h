@@ -11,8 +11,8 @@
 
 namespace ops {
 
-// fetch_ptr stays on the opcode while the words after it are read. Their count is known to the
-// compiler throughout, so none of this object is left in a handler.
+// The fetch pointer stays on the opcode while the words after it are read. Their count is known to
+// the compiler throughout, so none of this object is left in a handler.
 template <class Model>
 class Instruction {
 public:
@@ -48,11 +48,11 @@ public:
         if (!(ext & EXT_FULL_FORMAT)) [[likely]]
             return brief_format_address(base, ext);
 
-        // The full format's length varies. Leaving fetch_ptr ahead by as much keeps length_ a
-        // constant, but means that an instruction which needs its own address must note it first.
-        regs.fetch_ptr += length_;
+        // The full format's length varies. Leaving the fetch pointer ahead by as much keeps length_
+        // a constant, but means that an instruction which needs its own address must note it first.
+        set_fetch_pointer(fetch_pointer() + length_);
         const uint32 address = get_disp_ea_020(base, ext);
-        regs.fetch_ptr -= length_;
+        set_fetch_pointer(fetch_pointer() - length_);
         return address;
     }
 
@@ -87,7 +87,7 @@ public:
     // then fetched what follows; it also makes the bank call the handler's last.
     void finish() const
     {
-        regs.fetch_ptr += length_;
+        set_fetch_pointer(fetch_pointer() + length_);
         prefetch();
     }
 
@@ -96,7 +96,7 @@ public:
     // The displacement counts from the word after the opcode.
     void branch(uint32 displacement) const
     {
-        go_to_offset(uint32(regs.fetch_ptr - regs.fetch_base) + 2 + displacement);
+        go_to_offset(uint32(fetch_pointer() - regs.fetch_base) + 2 + displacement);
     }
 
     static void prefetch()
@@ -116,19 +116,19 @@ private:
 
     static uint32 instr_byte(uint32 offset)
     {
-        return is_prefetched(offset) ? regs.prefetch_bytes[offset] : regs.fetch_ptr[offset];
+        return is_prefetched(offset) ? regs.prefetch_bytes[offset] : fetch_pointer()[offset];
     }
 
     static uint32 instr_word(uint32 offset)
     {
         return is_prefetched(offset) ? load_be16(regs.prefetch_bytes + offset)
-                                     : load_leading_be16(regs.fetch_ptr + offset);
+                                     : load_leading_be16(fetch_pointer() + offset);
     }
 
     static uint32 instr_long(uint32 offset)
     {
         return is_prefetched(offset) ? instr_word(offset) << 16 | instr_word(offset + 2)
-                                     : load_be32(regs.fetch_ptr + offset);
+                                     : load_be32(fetch_pointer() + offset);
     }
 
     // Only a target outside the program counter's bank has to be translated.
@@ -136,7 +136,7 @@ private:
     {
         if (offset >= BANK_SIZE) [[unlikely]]
             return set_pc(regs.pc_base + offset);
-        regs.fetch_ptr = regs.fetch_base + offset;
+        set_fetch_pointer(regs.fetch_base + offset);
         prefetch();
     }
 
