@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <span>
 
 // Bits of special_flags: work that the run loop must do between two instructions.
 constexpr uint32 SF_STOPPED = 0x2;
@@ -116,9 +115,10 @@ inline uint32 &data_register(fast32 number)
     return regs.gpr[number];
 }
 
+// A0 lies eight words past D0. Counting from Dn's word lets MIPS code reach both from one base.
 inline uint32 &address_register(fast32 number)
 {
-    return std::span(regs.gpr).last<8>()[number];
+    return (&data_register(number))[8];
 }
 
 inline uint32 &stack_pointer()
