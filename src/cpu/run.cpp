@@ -131,9 +131,12 @@ void m68k_go(int)
     if (should_leave())
         return;
     do {
+        // Each opcode is read before the test that may find the loop is to end, which is harmless,
+        // and gives the branch something to do in its delay slot.
+        uint32 opcode = load_leading_be16(fetch_pointer());
         do {
-            const uint32 opcode = load_leading_be16(fetch_pointer());
             cpufunctbl[opcode](opcode);
+            opcode = load_leading_be16(fetch_pointer());
         } while (!pending_work());
     } while (serve_special_flags());
 }
