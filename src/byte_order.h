@@ -28,18 +28,19 @@ inline void store_host(uint8 *p, T value)
     reinterpret_cast<Unaligned<T> *>(p)->value = value;
 }
 
-// The low byte, word or long of a host word, reached without touching the rest of it.
+// The low byte, word or long of a host word, reached without touching the rest of it. The word is
+// aligned, which the compiler cannot always see for itself.
 
 template <class T>
 inline T load_low(const uint32 &word)
 {
-    return load_host<T>(reinterpret_cast<const uint8 *>(&word));
+    return load_host<T>(static_cast<const uint8 *>(__builtin_assume_aligned(&word, sizeof word)));
 }
 
 template <class T>
 inline void store_low(uint32 &word, T value)
 {
-    store_host(reinterpret_cast<uint8 *>(&word), value);
+    store_host(static_cast<uint8 *>(__builtin_assume_aligned(&word, sizeof word)), value);
 }
 
 #if defined(__mips__) && (__mips_isa_rev >= 2 || defined(_MIPS_ARCH_ALLEGREX))

@@ -24,20 +24,21 @@ struct ControlRegister {
 constexpr uint32 ALL_BITS = 0xFFFFFFFF;
 constexpr uint32 TRANSPARENT_TRANSLATION_BITS = 0xFFFFE364;
 
+// The table names the registers' home, as it is built before any thread runs.
 constexpr ControlRegister CONTROL_REGISTERS[] = {
-    {0x000, regs.source_fc, 7, true},
-    {0x001, regs.dest_fc, 7, true},
+    {0x000, cpu_state.registers.source_fc, 7, true},
+    {0x001, cpu_state.registers.dest_fc, 7, true},
     {0x002, cacr, 3, false},
     {0x003, tc, 0xC000, false},
     {0x004, itt0, TRANSPARENT_TRANSLATION_BITS, false},
     {0x005, itt1, TRANSPARENT_TRANSLATION_BITS, false},
     {0x006, dtt0, TRANSPARENT_TRANSLATION_BITS, false},
     {0x007, dtt1, TRANSPARENT_TRANSLATION_BITS, false},
-    {0x800, regs.user_sp, ALL_BITS, true},
-    {0x801, regs.vector_base, ALL_BITS, true},
+    {0x800, cpu_state.registers.user_sp, ALL_BITS, true},
+    {0x801, cpu_state.registers.vector_base, ALL_BITS, true},
     {0x802, caar, 0xFC, false},
-    {0x803, regs.master_sp, ALL_BITS, false},
-    {0x804, regs.interrupt_sp, ALL_BITS, false},
+    {0x803, cpu_state.registers.master_sp, ALL_BITS, false},
+    {0x804, cpu_state.registers.interrupt_sp, ALL_BITS, false},
 };
 
 const ControlRegister *find_register(uint32 regno, uint32 opcode)

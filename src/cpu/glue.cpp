@@ -49,6 +49,7 @@ bool Init680x0()
 {
     if (ROMVersion != ROM_VERSION_CLASSIC && ROMVersion != ROM_VERSION_32)
         return false;
+    enter_cpu_thread();
     RAMBaseMac = 0;
     ROMBaseMac = ROMVersion == ROM_VERSION_CLASSIC ? ROM_BASE_CLASSIC : ROM_BASE_32;
     memory_init();
@@ -65,9 +66,10 @@ void Start680x0()
     m68k_go(1);
 }
 
+// Other threads call this, so it names the state rather than trust the CPU thread's register.
 void TriggerInterrupt()
 {
-    regs.special_flags |= SF_IRQ_CHECK;
+    cpu_state.registers.special_flags |= SF_IRQ_CHECK;
 }
 
 int intlev()

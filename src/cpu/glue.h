@@ -11,7 +11,8 @@ struct M68kRegisters {
     uint16 sr_word;
 };
 
-// Places the ROM, maps memory and fills the dispatch table. False for an unknown ROMVersion.
+// Places the ROM, maps memory and fills the dispatch table, for the CPU to run on the calling
+// thread. False for an unknown ROMVersion.
 bool Init680x0();
 void Exit680x0();
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <span>
 
 // Bits of special_flags: work that the run loop must do between two instructions.
 constexpr uint32 SF_STOPPED = 0x2;
@@ -94,9 +95,14 @@ struct ConditionFlags {
     // Takes N as 0 or 1. Most instructions do this, and a 64-bit host does it in one store.
     void set_negative_and_clear_overflow(uint64 negative)
     {
-        constexpr auto OFFSET = offsetof(ConditionFlags, flag_n);
-        static_assert(offsetof(ConditionFlags, flag_v) == OFFSET + sizeof(Flag));
-        std::memcpy(reinterpret_cast<uint8 *>(this) + OFFSET, &negative, sizeof negative);
+        if constexpr (sizeof(void *) < sizeof negative) {
+            flag_n = negative;
+            flag_v = false;
+        } else {
+            constexpr auto OFFSET = offsetof(ConditionFlags, flag_n);
+            static_assert(offsetof(ConditionFlags, flag_v) == OFFSET + sizeof(Flag));
+            std::memcpy(reinterpret_cast<uint8 *>(this) + OFFSET, &negative, sizeof negative);
+        }
     }
 };
 
@@ -107,18 +113,58 @@ struct CpuState {
 };
 
 extern CpuState cpu_state;
+
+#if defined(__mips__)
+// MIPS code keeps two things in saved registers that the whole program is built to leave alone
+// (-ffixed-s6 -ffixed-s7): the address of cpu_state, which each handler would otherwise form in two
+// instructions, and the host address of the instruction stream, which it would move in three. Both
+// are only good on the CPU thread, the one that runs 68k code, once it has called
+// enter_cpu_thread. Another thread names cpu_state itself.
+register CpuState *state_register asm("s6");
+register const uint8 *fetch_register asm("s7");
+
+#define regs (state_register->registers)
+#define regflags (state_register->flags)
+
+inline void enter_cpu_thread()
+{
+    state_register = &cpu_state;
+}
+
+inline const uint8 *fetch_pointer()
+{
+    return fetch_register;
+}
+
+inline void set_fetch_pointer(const uint8 *pointer)
+{
+    fetch_register = pointer;
+}
+#else
 inline constexpr RegisterFile &regs = cpu_state.registers;
 inline constexpr ConditionFlags &regflags = cpu_state.flags;
+
+inline void enter_cpu_thread() {}
+
+inline const uint8 *fetch_pointer()
+{
+    return regs.fetch_ptr;
+}
+
+inline void set_fetch_pointer(const uint8 *pointer)
+{
+    regs.fetch_ptr = pointer;
+}
+#endif
 
 inline uint32 &data_register(fast32 number)
 {
     return regs.gpr[number];
 }
 
-// A0 lies eight words past D0. Counting from Dn's word lets MIPS code reach both from one base.
 inline uint32 &address_register(fast32 number)
 {
-    return (&data_register(number))[8];
+    return std::span(regs.gpr).last<8>()[number];
 }
 
 inline uint32 &stack_pointer()
@@ -144,33 +190,6 @@ inline uint32 pending_work()
 void cancel_trace();
 
 void m68k_reset();
-
-#if defined(__mips__)
-// The host address of the instruction stream. MIPS code keeps it in a saved register that the
-// whole program is built to leave alone (-ffixed-s7), so that a handler moves it in one instruction
-// and not three. Only the CPU thread has it, as only that thread runs 68k code.
-register const uint8 *fetch_register asm("s7");
-
-inline const uint8 *fetch_pointer()
-{
-    return fetch_register;
-}
-
-inline void set_fetch_pointer(const uint8 *pointer)
-{
-    fetch_register = pointer;
-}
-#else
-inline const uint8 *fetch_pointer()
-{
-    return regs.fetch_ptr;
-}
-
-inline void set_fetch_pointer(const uint8 *pointer)
-{
-    regs.fetch_ptr = pointer;
-}
-#endif
 
 inline uint32 current_pc()
 {

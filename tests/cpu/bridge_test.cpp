@@ -69,7 +69,7 @@ TEST_F(Bridge, StopWaitsForAnotherThread)
 {
     set_handler(VECTOR_AUTOVECTOR + 1, "7100");
     const std::jthread ticker([] {
-        while (!(regs.special_flags & SF_STOPPED))
+        while (!(cpu_state.registers.special_flags & SF_STOPPED))
             std::this_thread::yield();
         request_interrupt();
     });
