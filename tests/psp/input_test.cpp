@@ -73,13 +73,14 @@ TEST(Input, MouseModeNudgesClicksAndSendsReturn)
 {
     play({{UP | LEFT, "(0,-1) (-1,0)"}, {DOWN | RIGHT, "(0,1) (1,0)"}, {0, ""}});
     play({{CROSS, "+m0"}, {0, "-m0"}, {R, "+m0"}, {0, "-m0"}, {0, ""}});
-    play({{START, "+24"}, {START, "+24"}, {0, "-24"}, {0, ""}});
+    play({{START, "+24"}, {START, ""}, {START, ""}, {0, "-24"}, {0, ""}});
     play({{SQUARE | TRIANGLE | CIRCLE | L, ""}, {0, ""}});
 }
 
-TEST(Input, NothingIsReleasedUntilEveryButtonIs)
+TEST(Input, TheMouseButtonWaitsForEveryButtonButReturnFollowsStart)
 {
-    play({{CROSS | START, "+m0 +24"}, {START, "+24"}, {L, ""}, {0, "-m0 -24"}});
+    play({{CROSS | START, "+m0 +24"}, {START, ""}, {L, "-24"}, {0, "-m0"}});
+    play({{L | START, "+24"}, {L, "-24"}, {L | START, "+24"}, {START, ""}, {0, "-24"}});
 }
 
 TEST(Input, SelectSwitchesModeOnTheRelease)
