@@ -128,6 +128,12 @@ void ProcessKbdChordMode(SceCtrlData *sample)
 
     ChordReadKeyEx(&myKey, buttons);
 
+    // Mouse mode would never let go of modifiers collected for a chord, and every click would
+    // carry them. The chord itself waits for keyboard mode again.
+    if (MouseMode) {
+        myKey = {};
+        return;
+    }
     send_modifiers(myKey.flags, ADBKeyDown);
     if (myKey.code != NO_KEY)
         ADBKeyDown(myKey.code);

@@ -90,6 +90,26 @@ TEST(Input, SelectSwitchesModeOnTheRelease)
     play({{SELECT, ""}, {0, ""}, {DOWN, "(0,1)"}, {0, ""}});
 }
 
+TEST(Input, LeavingAModeLetsGoOfWhatItPressed)
+{
+    // Shift is collected for a chord when SELECT comes. The chord waits for keyboard mode again,
+    // but its Shift is not down in mouse mode.
+    play({{SELECT, ""},
+          {0, ""},
+          {LEFT, ""},
+          {LEFT | UP, "+38"},
+          {LEFT | UP | SELECT, "-38 +38"},
+          {0, "-38"},
+          {CROSS, "+m0"},
+          {CROSS, "+m0"},
+          {0, "-m0"}});
+    play_in_keyboard_mode({{CIRCLE, "+38 +2b"}, {0, "-2b -38"}});
+
+    play(
+        {{START | R | SELECT, "+24 +m0"}, {SELECT, "-24"}, {0, "-m0"}, {CROSS, "+31"}, {0, "-31"}});
+    play({{SELECT, ""}, {0, ""}});
+}
+
 TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)
 {
     play_in_keyboard_mode({{CROSS, "+31"}, {CROSS, "-31"}, {CROSS, ""}, {0, ""}});
