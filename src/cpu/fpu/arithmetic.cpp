@@ -74,10 +74,15 @@ double with_own_nan(double result, double src, double dst = 0)
     return std::isnan(result) ? default_nan() : result;
 }
 
-// On MIPS even a negation is arithmetic, and may replace a NaN.
+// On MIPS even a negation or an absolute value is arithmetic, and may replace a NaN.
 double negated(double value)
 {
     return std::bit_cast<double>(std::bit_cast<uint64>(value) ^ DOUBLE_SIGN_BIT);
+}
+
+double absolute(double value)
+{
+    return std::bit_cast<double>(std::bit_cast<uint64>(value) & ~DOUBLE_SIGN_BIT);
 }
 
 double rounded(double value, Rounding rounding)
@@ -191,7 +196,7 @@ std::optional<double> result_of(uint32 opmode, double dst, double src)
     switch (opmode) {
     case FMOVE: return src;
     case FNEG: return negated(src);
-    case FABS: return src < 0 ? negated(src) : src;
+    case FABS: return absolute(src);
     case FMUL: return product(dst, src);
     default: break;
     }

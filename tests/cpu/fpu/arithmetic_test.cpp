@@ -61,8 +61,8 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FINTRZ, 9, -2.7, -2, CC_N},
         {FINTRZ, 9, 1e300, 1e300, 0},
         {FABS, 9, -INF, INF, CC_I},
-        {FABS, 9, -0.0, -0.0, CC_N | CC_Z},
-        {FABS, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
+        {FABS, 9, -0.0, 0.0, CC_Z},
+        {FABS, 9, NEGATIVE_NAN, pattern(0x7FF4000000000000), CC_NAN},
         {FNEG, 9, 0.0, -0.0, CC_N | CC_Z},
         {FNEG, 9, QUIET_NAN, pattern(0xFFF8000000000000), CC_N | CC_NAN},
         {FSQRT, QUIET_NAN, 6.25, 2.5, 0},
@@ -207,8 +207,8 @@ TEST_F(FpuArithmetic, NoOperationLetsAHostNanThrough)
 {
     const Value values[] = {0.0, -1, 2.5, 0x1p-1074, -1e308, INF, -INF, QUIET_NAN, NEGATIVE_NAN};
     for (uint16 opmode = 0; opmode <= FSINCOS; opmode++) {
-        if (!is_assigned(opmode) || opmode == FNEG)
-            continue;
+        if (!is_assigned(opmode) || opmode == FNEG || opmode == FABS)
+            continue;  // These change the sign of a NaN, and nothing else.
         for (const Value dst : values) {
             for (const Value src : values) {
                 const Value result = operate(opmode, dst, src);
