@@ -162,13 +162,13 @@ std::optional<double> monadic(uint32 opmode, double src)
     case FSINH: return std::sinh(src);
     case FCOSH: return std::cosh(src);
     case FTANH: return std::tanh(src);
-    case FATANH: return 0.5 * std::log((src + 1.0) / (1.0 - src));
+    case FATANH: return std::atanh(src);
     case FETOX: return std::exp(src);
-    case FETOXM1: return std::exp(src) - 1.0;
+    case FETOXM1: return std::expm1(src);
     case FTWOTOX: return std::pow(2.0, src);
     case FTENTOX: return std::pow(10.0, src);
     case FLOGN: return std::log(src);
-    case FLOGNP1: return std::log(src + 1.0);
+    case FLOGNP1: return std::log1p(src);
     case FLOG10: return std::log10(src);
     case FLOG2: return std::log(src) / std::numbers::ln2;
     default: return std::nullopt;
