@@ -167,12 +167,18 @@ TEST_F(FpuArithmetic, SineAndCosineTogether)
 
 TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
 {
-    const double sources[] = {2.5, -2.5, 2.2, -2.7};
-    const double results[4][4] = {{3, -2, 2, -3}, {2, -2, 2, -2}, {2, -3, 2, -3}, {3, -2, 3, -2}};
+    // To nearest, halfway cases go up. A zero keeps the sign of the source.
+    constexpr double ODD = 0x1p52 + 1;
+    const double sources[] = {2.5, -2.5, 2.2, -2.7, 0.49999999999999994, ODD, -0.3};
+    const double results[4][7] = {{3, -2, 2, -3, 0, ODD, -0.0},
+                                  {2, -2, 2, -2, 0, ODD, -0.0},
+                                  {2, -3, 2, -3, 0, ODD, -1},
+                                  {3, -2, 3, -2, 1, ODD, -0.0}};
     for (int mode = 0; mode < 4; mode++) {
         regs.fp_control = 0xFFCF | mode << 4;
-        for (int i = 0; i < 4; i++)
-            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i]) << "mode " << mode;
+        for (int i = 0; i < 7; i++)
+            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i])
+                << "mode " << mode << ", " << i;
     }
 }
 
