@@ -3,7 +3,6 @@
 #include "cpu/fpu/formats.h"
 #include "cpu/fpu/status.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -132,15 +131,39 @@ double product(double dst, double src)
     return invalid ? default_nan() : dst * src;
 }
 
-// Also leaves the quotient's sign and its lowest seven bits in the status register.
+// The lowest seven bits of the quotient's magnitude, truncated. Each step takes away a multiple of
+// the divisor that is at least half of what is left, and so is exact.
+uint32 low_quotient_bits(double dst, double src)
+{
+    double left = std::fabs(dst);
+    const double divisor = std::fabs(src);
+    if (std::isfinite(divisor * 128))
+        left = std::fmod(left, divisor * 128);
+    uint32 quotient = 0;
+    for (uint32 bit = 64; bit != 0; bit >>= 1) {
+        if (left >= divisor * bit) {
+            left -= divisor * bit;
+            quotient |= bit;
+        }
+    }
+    return quotient;
+}
+
+// Also leaves the quotient's sign and its lowest seven bits in the status register. To nearest, a
+// halfway quotient goes to even, as on the chip.
 double remainder_of(double dst, double src, Rounding rounding)
 {
-    const double quotient = rounded(dst / src, rounding);
-    const uint32 magnitude =
-        std::isnan(quotient) ? 0 : uint32(std::min<double>(std::fabs(quotient), UINT32_MAX));
+    const double result = rounding == TO_NEAREST ? std::remainder(dst, src) : std::fmod(dst, src);
+    uint32 quotient = 0;  // None, where the result is not a number.
+    if (!std::isnan(result)) {
+        quotient = low_quotient_bits(dst, src);
+        // The remainder has the dividend's sign unless the quotient was rounded away from zero.
+        if (result != 0 && std::signbit(result) != std::signbit(dst))
+            quotient = (quotient + 1) & 0x7F;
+    }
     const uint32 sign = std::signbit(dst) != std::signbit(src) ? 0x80 : 0;
-    replace_status(FPSR_QUOTIENT_BYTE, (sign | (magnitude & 0x7F)) << 16);
-    return dst - quotient * src;
+    replace_status(FPSR_QUOTIENT_BYTE, (sign | quotient) << 16);
+    return result;
 }
 
 uint32 comparison(double dst, double src)

@@ -193,8 +193,18 @@ TEST_F(FpuArithmetic, RemaindersLeaveTheQuotientByte)
         {FMOD, -7, 2, -1, 0x0883FFFF},
         {FMOD, -261, -2, -1, 0x0802FFFF},
         {FREM, 7, 2, -1, 0x0804FFFF},
-        {FMOD, 0x1p40, 1, 0.0, 0x047FFFFF},
-        {FMOD, 1, 0, DEFAULT_NAN, 0x017FFFFF},
+        {FREM, 5, 2, 1, 0x0002FFFF},  // Halfway, to the even quotient.
+
+        // Exact, however far apart the operands are. The answers come from exact fractions.
+        {FMOD, 0x1p40, 1, 0.0, 0x0400FFFF},
+        {FMOD, 1e17, 3, 1, 0x0055FFFF},
+        {FMOD, 1, 0x1p-1074, 0.0, 0x0400FFFF},
+        {FMOD, -7, INF, -7, 0x0880FFFF},
+        {FREM, -3.7, 1e-20, 0x1.ad4d43b0f28d8p-70, 0x00A9FFFF},
+
+        // No quotient.
+        {FMOD, 1, 0, DEFAULT_NAN, 0x0100FFFF},
+        {FREM, -INF, 1, DEFAULT_NAN, 0x0180FFFF},
         {FREM, 1, QUIET_NAN, QUIET_NAN, 0x0100FFFF},
     };
     for (const auto &c : cases) {
