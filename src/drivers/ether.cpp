@@ -1,10 +1,10 @@
 #include "drivers/ether.h"
 
+#include "code_words.h"
 #include "cpu/memory.h"
 #include "drivers/deferred_task.h"
 #include "drivers/toolbox.h"
 #include "mac_os.h"
-#include "rom/code_words.h"
 #include "rom/emul_op.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "drivers/driver_test.h"
 
-#include "rom/code_words.h"
+#include "code_words.h"
 #include "rom/macos_util.h"
 
 namespace {
