@@ -4,7 +4,7 @@
 #include "cpu/memory.h"
 #include "drivers/toolbox.h"
 #include "mac_os.h"
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 namespace {
 

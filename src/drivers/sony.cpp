@@ -5,7 +5,6 @@
 #include "drivers/icons.h"
 #include "host/sys.h"
 #include "mac_os.h"
-#include "rom/macos_util.h"
 #include "rom/rom_patches.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "host/xpram.h"
 #include "mac_os.h"
 #include "machine.h"
+#include "macos_util.h"
 #include "psp/video_psp.h"
 #include "rom/boot_ops.h"
 #include "rom/clock_chip.h"
-#include "rom/macos_util.h"
 #include "rom/rom_drivers.h"
 #include "rom/rsrc_patches.h"
 
