@@ -5,7 +5,6 @@
 #include "drivers/icons.h"
 #include "host/sys.h"
 #include "mac_os.h"
-#include "rom/rom_patches.h"
 
 namespace {
 
@@ -190,10 +189,7 @@ int16 SonyControl(uint32 pb, uint32 dce)
     switch (mac_read16(pb + csCode)) {
     case killCode: return qErr;
     case kTrackCache: return noErr;
-    case accRun:
-        drives.acc_run(dce);
-        PatchAfterStartup();
-        return noErr;
+    case accRun: return drives.acc_run(dce);
     default: return drive_control(drives.get_drive_info(pb), pb);
     }
 }
