@@ -75,7 +75,6 @@ public:
 
     void open() override
     {
-        tag_buffer_addr_ = 0;
         for (const uint32 flag :
              {dsSides, dsTwoSideFmt, dsNewIntf, dsMFMDrive, dsMFMDisk, dsTwoMegFmt})
             mac_write8(status_rec + flag, 0xFF);
@@ -103,7 +102,7 @@ public:
         case kFormat: return format();
         case kFormatAndCopy: return write_whole_disk(mac_read32(param + COPY_SOURCE));
         case kEject: eject(); break;
-        case kSetTagBuffer: tag_buffer_addr_ = mac_read32(param); break;
+        case kSetTagBuffer: break;  // An image holds no tags to put there.
         case kDriveIcon: mac_write32(param, SonyDriveIconAddr); break;
         case kMediaIcon: mac_write32(param, SonyDiskIconAddr); break;
         case kDriveInfo:
@@ -147,8 +146,6 @@ private:
         return transfer(
             {.is_read = false, .buffer = buffer, .count = DISK_BLOCKS * BLOCK_SIZE, .position = 0});
     }
-
-    uint32 tag_buffer_addr_ = 0;
 };
 
 DriveList drives({.prefs_key = "floppy",
