@@ -127,9 +127,9 @@ std::string make_lists(Handlers &handlers)
             const Variant variant = variant_in_list(decoded, list);
             const std::string name = "op_" + hex(opcode) + '_' + std::to_string(variant);
             handlers[{variant, opcode}] = name;
-            text << "    {" << name << ", 0, 0x" << hex(opcode) << "},\n";
+            text << "    {" << name << ", 0x" << hex(opcode) << "},\n";
         }
-        text << "    {nullptr, 0, 0},\n};\n";
+        text << "    {nullptr, 0},\n};\n";
     }
     return text.str();
 }

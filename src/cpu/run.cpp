@@ -29,10 +29,6 @@ bool take_work(uint32 bits)
 
 bool should_leave()
 {
-    if (quit_program > 1) {
-        quit_program = 0;
-        m68k_reset();
-    }
     return quit_program == 1;
 }
 

@@ -3,7 +3,7 @@
 #include "host/file.h"
 #include "host/heap.h"
 #include "host/prefs.h"
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 #include <pspdebug.h>
 
