@@ -180,6 +180,14 @@ TEST(RunLoop, TakesAnInterruptAfterTwoInstructions)
         {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=0",
          "vector=25 sr=2100 isp=7ffa @7ffa=0000'00004004"},
     });
+
+    // The 68010 keeps M, but has no master stack for it to choose.
+    check_runs(MC68010, {
+        {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=1000",
+         "vector=25 sr=2100 isp=7ff8 @7ff8=1000'00004004'0064"},
+        {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=3000",
+         "vector=25 sr=2100 isp=7ff8 @7ff8=3000'00004004'0064"},
+    });
 }
 
 // clang-format on
