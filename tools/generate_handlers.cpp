@@ -64,8 +64,9 @@ Variant variant_in_list(const DecodedOpcode &decoded, int list)
         return PREFETCHING;
     if (list == ONLY_68000 && (name == "MVSR2.W" || name == "RTE.L"))
         return ONLY_68000;
-    if (list >= BEFORE_68020 &&
-        (is_indexed(decoded.src_mode) || is_indexed(decoded.dst_mode) || name == "Bcc.L"))
+    const bool movem_downwards = name.starts_with("MVMLE") && decoded.dst_mode == Apdi;
+    if (list >= BEFORE_68020 && (is_indexed(decoded.src_mode) || is_indexed(decoded.dst_mode) ||
+                                 name == "Bcc.L" || movem_downwards))
         return BEFORE_68020;
     return GENERAL;
 }

@@ -184,6 +184,26 @@ TEST(Instructions, LaterMoves)
     });
 }
 
+TEST(Instructions, MoveMultipleToAFallingAddressStoresItsBase)
+{
+    // Less one size from the 68020 on.
+    for (const List list : {MC68040, MC68030}) {
+        check_steps(list, {
+            {"movem.l d0/a1,-(a1)", "48e1 8040", "d0=12345678 a1=200410",
+                                    "a1=200408 @200408=12345678'0020040c"},
+            {"movem.w d0/a1,-(a1)", "48a1 8040", "d0=1234 a1=200410", "a1=20040c @20040c=1234'040e"},
+            {"movem.l none,-(a1)",  "48e1 0000", "", ""},
+        });
+    }
+    for (const List list : {MC68010, MC68000, MC68000_WITH_PREFETCH}) {
+        check_steps(list, {
+            {"movem.l d0/a1,-(a1)", "48e1 8040", "d0=12345678 a1=200410",
+                                    "a1=200408 @200408=12345678'00200410"},
+            {"movem.w d0/a1,-(a1)", "48a1 8040", "d0=1234 a1=200410", "a1=20040c @20040c=1234'0410"},
+        });
+    }
+}
+
 TEST(Instructions, LaterFlowOfControl)
 {
     check_steps(MC68030, {
