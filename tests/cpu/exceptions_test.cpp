@@ -34,14 +34,19 @@ TEST(Exceptions, FourWordFrames)
 TEST(Exceptions, SixWordFramesRecordTheInstruction)
 {
     check_steps(MC68030, {
+        // A zero divide clears C alone.
         {"divu.w #0,d0",    "80fc 0000", "d0=5 ccr=NZVC",
-                            "vector=5 isp=7ff4 @7ff4=270f'00004004'2014'00004000"},
-        {"divs.w (16,a0),d0", "81f0 0160 0010", "",
-                            "vector=5 isp=7ff4 @7ff4=2700'00004006'2014'00004000"},
+                            "vector=5 ccr=NZV isp=7ff4 @7ff4=270e'00004004'2014'00004000"},
+        {"divs.w (16,a0),d0", "81f0 0160 0010", "ccr=XC",
+                            "vector=5 ccr=X isp=7ff4 @7ff4=2710'00004006'2014'00004000"},
         {"divu.l (a0)+,d1", "4c58 1001", "ccr=VC",
-                            "vector=5 a0=5004 isp=7ff4 @7ff4=2703'00004004'2014'00004000"},
-        {"divs.l (16,a0),d1", "4c70 1801 0160 0010", "",
-                            "vector=5 isp=7ff4 @7ff4=2700'00004008'2014'00004000"},
+                            "vector=5 ccr=V a0=5004 isp=7ff4 @7ff4=2702'00004004'2014'00004000"},
+        {"divs.l (16,a0),d1", "4c70 1801 0160 0010", "ccr=C",
+                            "vector=5 ccr=- isp=7ff4 @7ff4=2700'00004008'2014'00004000"},
+        {"divu.l d2,d1:d0", "4c42 0401", "ccr=NZVC",
+                            "vector=5 ccr=NZV isp=7ff4 @7ff4=270e'00004004'2014'00004000"},
+        {"divs.l d2,d1:d0", "4c42 0c01", "ccr=XC",
+                            "vector=5 ccr=X isp=7ff4 @7ff4=2710'00004004'2014'00004000"},
         {"chk.w d1,d0",     "4181", "d0=18000 ccr=ZVC",
                             "vector=6 ccr=NZVC isp=7ff4 @7ff4=270f'00004002'2018'00004000"},
         {"chk.l (16,a0),d0", "4130 0160 0010", "d0=10000 ccr=N",
@@ -60,7 +65,7 @@ TEST(Exceptions, SixWordFramesRecordTheInstruction)
 TEST(Exceptions, FramesOfTheOlderModels)
 {
     check_steps(MC68000, {
-        {"divu.w #0,d0", "80fc 0000", "ccr=NZVC", "vector=5 isp=7ffa @7ffa=270f'00004004"},
+        {"divu.w #0,d0", "80fc 0000", "ccr=NZVC", "vector=5 ccr=NZV isp=7ffa @7ffa=270e'00004004"},
         {"chk.w #-1,d0", "41bc ffff", "ccr=NZVC", "vector=6 ccr=ZVC isp=7ffa @7ffa=2707'00004004"},
         {"move ccr,d0",  "42c0", "", "vector=4 isp=7ffa @7ffa=2700'00004000"},
         {"bsr.l *+$100", "61ff 0000 00fe", "", "pc=4100 isp=7ffc @7ffc=00004006"},
