@@ -54,11 +54,11 @@ TEST(Exceptions, SixWordFramesRecordTheInstruction)
         {"chk2.b (16,a0),d1", "00f0 1800 0160 0010", "d1=1",
                             "vector=6 ccr=C isp=7ff4 @7ff4=2701'00004008'2018'00004000"},
         {"trapv",           "4e76", "ccr=V", "vector=7 isp=7ff4 @7ff4=2702'00004002'201c'00004000"},
-
-        // TRAPcc alone records the next instruction.
-        {"trapt",           "50fc", "", "vector=7 isp=7ff4 @7ff4=2700'00004002'201c'00004002"},
+        {"trapt",           "50fc", "", "vector=7 isp=7ff4 @7ff4=2700'00004002'201c'00004000"},
+        {"trapeq.w #1",     "57fa 0001", "ccr=Z",
+                            "vector=7 isp=7ff4 @7ff4=2704'00004004'201c'00004000"},
         {"trapne.l #1",     "56fb 0000 0001", "",
-                            "vector=7 isp=7ff4 @7ff4=2700'00004006'201c'00004006"},
+                            "vector=7 isp=7ff4 @7ff4=2700'00004006'201c'00004000"},
     });
 }
 
