@@ -1,6 +1,11 @@
-// The ways in which the CPU models differ within one instruction. Which instructions a model has
-// at all is the pattern table's business.
+// The ways in which the CPU models differ within one instruction, and the instructions in which
+// each difference shows. Which instructions a model has at all is the pattern table's business.
 #pragma once
+
+#include "cpu/decoder.h"
+
+#include <array>
+#include <string_view>
 
 namespace ops {
 
@@ -31,5 +36,26 @@ struct Prefetching68000 : Mc68000 {
     static constexpr bool PREFETCHES = true;
     static constexpr bool ADDRESS_ERRORS = true;
 };
+
+// The traits on which a model's handler for an instruction depends, each false where the
+// instruction does not show it. Wherever two models agree here, the handler generator gives them
+// one handler, so a new trait reaches the handler lists through its line here.
+template <class Model>
+auto traits_shown(const DecodedOpcode &instruction)
+{
+    const std::string_view name = mnemonic_name(instruction.mnemonic);
+    const auto uses = [&](amodes mode) {
+        return instruction.src_mode == mode || instruction.dst_mode == mode;
+    };
+    return std::array{
+        Model::PREFETCHES,  // Every instruction shows these two.
+        Model::ADDRESS_ERRORS,
+        (uses(Ad8r) || uses(PC8r)) && Model::FULL_INDEXING,
+        name == "Bcc" && instruction.src_mode == Imm32 && Model::LONG_BRANCHES,
+        name == "RTE" && Model::FRAME_FORMATS,
+        name == "MVSR2" && instruction.op_size == SizeWord && Model::HIDES_STATUS,
+        name == "MVMLE" && instruction.dst_mode == Apdi && Model::LOWERS_MOVEM_BASE,
+    };
+}
 
 }  // namespace ops
