@@ -155,7 +155,12 @@ TEST(RunLoop, TracesChangesOfFlow)
     check_runs(MC68030, {
         {"bne.w $5000",  "46fc 6700 6600 0ffa", "", traced},
         {"jmp (a0)",     "46fc 6700 4ed0", "", traced},
+        {"jsr (a0)",     "46fc 6700 4e90", "",
+                         "vector=9 isp=7ff0 @7ff0=6700'00005000'2024'00004004'00004006"},
         {"rts",          "46fc 6700 4e75", "isp=7ffc @7ffc=00005000", traced},
+        {"rtd #4",       "46fc 6700 4e74 0004", "isp=7ffc @7ffc=00005000",
+                         "vector=9 isp=7ff8 @7ff8=6700'00005000'2024'00004004"},
+        {"rtr",          "46fc 6700 4e77", "isp=7ffa @7ffa=0000'00005000", traced},
         {"dbf d0,$5000", "46fc 6700 51c8 0ffa", "d0=1", std::string(traced) + " d0=0"},
         {"nop; bsr.w $5000", "46fc 6700 4e71 6100 0ff8", "",
                          "vector=9 isp=7ff0 @7ff0=6700'00005000'2024'00004006'0000400a"},
