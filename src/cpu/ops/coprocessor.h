@@ -43,7 +43,7 @@ void fpu_branch(uint32 opcode)
 template <class Model, void execute(uint32 opcode)>
 void fpu_state(uint32 opcode)
 {
-    const Instruction<Model> instruction(opcode);
+    Instruction<Model> instruction(opcode);
     if (!instruction.check_supervisor())
         return;
     instruction.finish();

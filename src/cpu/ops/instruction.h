@@ -20,6 +20,11 @@ public:
 
     uint32 opcode() const { return opcode_; }
 
+    // Where the instruction begins, for the exceptions that record it, until it jumps. This is
+    // worked out from how far the instruction has moved the fetch pointer, which costs nothing
+    // where it is not asked for; noting it up front made other handlers slower.
+    uint32 address() const { return current_pc() - (finished_ ? length_ : 0) - skipped_; }
+
     // The three-bit field of the opcode whose lowest bit is the given one.
     uint32 field(int position) const { return opcode_ >> position & 7; }
 
@@ -49,9 +54,11 @@ public:
             return brief_format_address(base, ext);
 
         // The full format's length varies. Leaving the fetch pointer ahead by as much keeps length_
-        // a constant, but means that an instruction which needs its own address must note it first.
-        set_fetch_pointer(fetch_pointer() + length_);
+        // a constant.
+        const uint8 *displacements = fetch_pointer() + length_;
+        set_fetch_pointer(displacements);
         const uint32 address = get_disp_ea_020(base, ext);
+        skipped_ += uint32(fetch_pointer() - displacements);
         set_fetch_pointer(fetch_pointer() - length_);
         return address;
     }
@@ -85,9 +92,10 @@ public:
 
     // Moves on to the next instruction. A result is stored after this, because the 68000 has by
     // then fetched what follows; it also makes the bank call the handler's last.
-    void finish() const
+    void finish()
     {
         set_fetch_pointer(fetch_pointer() + length_);
+        finished_ = true;
         prefetch();
     }
 
@@ -142,6 +150,8 @@ private:
 
     uint32 opcode_;
     uint32 length_ = 2;
+    uint32 skipped_ = 0;  // The full format's displacements, which the fetch pointer has passed.
+    bool finished_ = false;
 };
 
 }  // namespace ops

@@ -27,13 +27,12 @@ template <class Model, class Divisor, Ea from, Ea to>
 void divide(uint32 opcode)
 {
     Instruction<Model> instruction(opcode);
-    const uint32 own_address = current_pc();
     const auto source = load<Word, from>(instruction);
     if (!source)
         return;
     instruction.finish();
     if (*source == 0)
-        return raise_zero_divide(own_address);
+        return raise_zero_divide(instruction.address());
     uint32 &reg = data_register(number_of<to>(instruction));
     if (const auto result = checked_divide(Widened<Divisor>(reg), Divisor(*source)))
         reg = Long(result->remainder) << 16 | Word(result->quotient);
@@ -53,11 +52,10 @@ template <class Model, Ea from>
 void divide_long(uint32 opcode)
 {
     Instruction<Model> instruction(opcode);
-    const uint32 own_address = current_pc();
     const Word extension = instruction.template take<Word>();
     const Long source = *load<Long, from>(instruction);
     instruction.finish();
-    m68k_divl(opcode, source, extension, own_address);
+    m68k_divl(opcode, source, extension, instruction.address());
 }
 
 }  // namespace ops

@@ -150,7 +150,7 @@ void move_control(uint32 opcode)
 template <class Model>
 void privileged_no_operation(uint32 opcode)
 {
-    const Instruction<Model> instruction(opcode);
+    Instruction<Model> instruction(opcode);
     if (instruction.check_supervisor())
         instruction.finish();
 }

@@ -17,10 +17,10 @@ void trap(uint32 opcode)
 template <class Model>
 void trap_on_overflow(uint32 opcode)
 {
-    const uint32 own_address = current_pc();
-    Instruction<Model>(opcode).finish();
+    Instruction<Model> instruction(opcode);
+    instruction.finish();
     if (regflags.flag_v)
-        Exception(VECTOR_TRAPV, own_address);
+        Exception(VECTOR_TRAPV, instruction.address());
 }
 
 // The operand of TRAPcc and FTRAPcc, if there is one, is only there for the trap handler to read.
@@ -35,11 +35,10 @@ template <class Model, Condition cc, Ea operand>
 void trap_on_condition(uint32 opcode)
 {
     Instruction<Model> instruction(opcode);
-    const uint32 own_address = current_pc();
     skip_trap_operand<operand>(instruction);
     instruction.finish();
     if (condition_true(cc))
-        Exception(VECTOR_TRAPV, own_address);
+        Exception(VECTOR_TRAPV, instruction.address());
 }
 
 // CHK.
@@ -47,7 +46,6 @@ template <class Model, Size T, Ea limit, Ea checked>
 void check_bound(uint32 opcode)
 {
     Instruction<Model> instruction(opcode);
-    const uint32 own_address = current_pc();
     const auto bound = load<T, limit>(instruction);
     if (!bound)
         return;
@@ -55,7 +53,7 @@ void check_bound(uint32 opcode)
     instruction.finish();
     if (value < 0 || value > Signed<T>(*bound)) {
         regflags.flag_n = value < 0;
-        Exception(VECTOR_CHK, own_address);
+        Exception(VECTOR_CHK, instruction.address());
     }
 }
 
@@ -65,7 +63,6 @@ void check_bounds(uint32 opcode)
 {
     constexpr Word TRAPS = 0x0800;
     Instruction<Model> instruction(opcode);
-    const uint32 own_address = current_pc();
     const Word extension = instruction.template take<Word>();
     const uint32 address = effective_address<bounds>(instruction);
     const uint32 lower = sign_extend(read_memory<T>(address));
@@ -79,7 +76,7 @@ void check_bounds(uint32 opcode)
     regflags.flag_z = value == lower || value == upper;
     regflags.flag_c = value - lower > upper - lower;
     if (regflags.flag_c && (extension & TRAPS))
-        Exception(VECTOR_CHK, own_address);
+        Exception(VECTOR_CHK, instruction.address());
 }
 
 }  // namespace ops
