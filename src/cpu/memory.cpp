@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-const addrbank *mem_banks[BANK_COUNT];
+AddressSpace address_space;
 
 namespace {
 
@@ -17,11 +17,6 @@ constexpr int BANKS_IN_16_MB = 256;
 
 // Set this to log accesses to unmapped space and writes to the ROM. Mac OS makes many of both.
 constexpr bool illegal_mem = false;
-
-// An area's host address less its 68k address, so that translation is one addition.
-std::uintptr_t RAMBaseDiff;
-std::uintptr_t ROMBaseDiff;
-std::uintptr_t FrameBaseDiff;
 
 uint8 *translate(std::uintptr_t base_diff, fast32 address)
 {
@@ -90,7 +85,7 @@ constexpr addrbank dummy_bank = {dummy_lget, dummy_wget, dummy_bget,    dummy_lp
 
 uint8 *ram_xlate(fast32 address)
 {
-    return translate(RAMBaseDiff, address);
+    return translate(cpu_address_space().ram_offset, address);
 }
 
 uint8 *ram24_xlate(fast32 address)
@@ -115,7 +110,7 @@ constexpr addrbank ram24_bank = Plain<ram24_xlate>::bank(ram24_check);
 
 uint8 *rom_xlate(fast32 address)
 {
-    return translate(ROMBaseDiff, address);
+    return translate(cpu_address_space().rom_offset, address);
 }
 
 uint8 *rom24_xlate(fast32 address)
@@ -153,7 +148,7 @@ constexpr addrbank rom24_bank = read_only(Plain<rom24_xlate>::bank(rom24_check))
 
 uint8 *frame_xlate(fast32 address)
 {
-    return translate(FrameBaseDiff, address);
+    return translate(cpu_address_space().frame_offset, address);
 }
 
 bool frame_check(uint32 address, uint32 size)
@@ -254,9 +249,11 @@ void memory_init()
 {
     std::ranges::fill(mem_banks, &dummy_bank);
 
-    RAMBaseDiff = reinterpret_cast<std::uintptr_t>(RAMBaseHost) - RAMBaseMac;
-    ROMBaseDiff = reinterpret_cast<std::uintptr_t>(ROMBaseHost) - ROMBaseMac;
-    FrameBaseDiff = reinterpret_cast<std::uintptr_t>(MacFrameBaseHost) - MAC_FRAME_BASE;
+    // Translation is then one addition.
+    address_space.ram_offset = reinterpret_cast<std::uintptr_t>(RAMBaseHost) - RAMBaseMac;
+    address_space.rom_offset = reinterpret_cast<std::uintptr_t>(ROMBaseHost) - ROMBaseMac;
+    address_space.frame_offset =
+        reinterpret_cast<std::uintptr_t>(MacFrameBaseHost) - MAC_FRAME_BASE;
 
     map_area(TwentyFourBitAddressing ? ram24_bank : ram_bank, RAMBaseMac, RAMBaseHost,
              mapped_ram_size());

@@ -1,8 +1,10 @@
 // The Mac's address space: 65536 banks of 64 KB, each served by a record of access functions.
 #pragma once
 
+#include "cpu/registers.h"
 #include "types.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -22,7 +24,17 @@ struct addrbank {
     bool (*check)(uint32 address, uint32 size);  // Does the whole range lie in this bank's area?
 };
 
-extern const addrbank *mem_banks[BANK_COUNT];
+// The bank table, and for each area that a bank translates, its host address less its 68k address.
+// One object, so that MIPS code reaches the table and the RAM's offset from one base register.
+struct AddressSpace {
+    std::uintptr_t ram_offset;
+    std::uintptr_t rom_offset;
+    std::uintptr_t frame_offset;
+    const addrbank *banks[BANK_COUNT];
+};
+
+extern AddressSpace address_space;
+inline constexpr auto &mem_banks = address_space.banks;
 
 // Maps RAM, ROM and frame buffer as machine.h describes them.
 void memory_init();
@@ -32,7 +44,9 @@ void map_banks(const addrbank *bank, int start, int count);
 
 inline const addrbank &bank_of(uint32 address)
 {
-    return *mem_banks[address / BANK_SIZE];
+    // Through a pointer, or GCC adds the table's offset to the index instead of to the load.
+    const addrbank *const *table = cpu_address_space().banks;
+    return *table[address / BANK_SIZE];
 }
 
 // These are safe at any address: unmapped space reads as 0, and it and the ROM ignore writes.

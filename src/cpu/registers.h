@@ -114,12 +114,16 @@ struct CpuState {
 
 extern CpuState cpu_state;
 
+struct AddressSpace;
+extern AddressSpace address_space;
+
 #if defined(__mips__)
-// MIPS code keeps two things in saved registers that the whole program is built to leave alone
-// (-ffixed-s6 -ffixed-s7): the address of cpu_state, which each handler would otherwise form in two
-// instructions, and the host address of the instruction stream, which it would move in three. Both
-// are only good on the CPU thread, the one that runs 68k code, once it has called
-// enter_cpu_thread. Another thread names cpu_state itself.
+// MIPS code keeps three things in saved registers that the whole program is built to leave alone
+// (-ffixed-s5 -ffixed-s6 -ffixed-s7): the addresses of address_space and of cpu_state, which a
+// handler would otherwise form in two instructions each, and the host address of the instruction
+// stream, which it would move in three. They are only good on the CPU thread, the one that runs 68k
+// code, once it has called enter_cpu_thread. Another thread names cpu_state itself.
+register AddressSpace *space_register asm("s5");
 register CpuState *state_register asm("s6");
 register const uint8 *fetch_register asm("s7");
 
@@ -128,7 +132,14 @@ register const uint8 *fetch_register asm("s7");
 
 inline void enter_cpu_thread()
 {
+    space_register = &address_space;
     state_register = &cpu_state;
+}
+
+// The bank table and the areas' offsets, which only the CPU thread uses.
+inline AddressSpace &cpu_address_space()
+{
+    return *space_register;
 }
 
 inline const uint8 *fetch_pointer()
@@ -145,6 +156,11 @@ inline constexpr RegisterFile &regs = cpu_state.registers;
 inline constexpr ConditionFlags &regflags = cpu_state.flags;
 
 inline void enter_cpu_thread() {}
+
+inline AddressSpace &cpu_address_space()
+{
+    return address_space;
+}
 
 inline const uint8 *fetch_pointer()
 {
