@@ -18,8 +18,10 @@ Runs Quillory II, a 68k Macintosh emulator for the PSP, on this desktop.
 FOLDER plays the program folder on the memory stick. These lie directly in it,
 and are found whatever the case of their names. Symbolic links are not followed.
   mac.rom            your Macintosh ROM
-  *.dsk, *.hfv       floppy and hard-disk images, which must be writable
+  *.hfv*             hard-disk images: any name with .hfv in it, even a.hfv.bak
+  *.dsk*             floppy images: any other name with .dsk in it
   QuilloryII.xpram   parameter RAM, saved when the program ends
+The images must be writable.
 
 Options:
   --headless         open no window

@@ -7,6 +7,7 @@
 // parallel.
 
 #include "cpu/decoder.h"
+#include "cpu/ops/models.h"
 #include "recipes.h"
 
 #include <algorithm>
@@ -19,16 +20,26 @@
 
 namespace {
 
-// A handler's variant is the first list that needs a handler of its own for that opcode.
-enum Variant { GENERAL = 0, BEFORE_68020 = 3, ONLY_68000 = 4, PREFETCHING = 5 };
+// The models whose handlers the lists hold, in the order of the lists that first need them.
+using TraitsShown = decltype(&ops::traits_shown<ops::Mc68020>);
+constexpr struct {
+    const char *name;
+    TraitsShown traits_shown;
+} MODELS[] = {
+    {"Mc68020", ops::traits_shown<ops::Mc68020>},
+    {"Mc68010", ops::traits_shown<ops::Mc68010>},
+    {"Mc68000", ops::traits_shown<ops::Mc68000>},
+    {"Prefetching68000", ops::traits_shown<ops::Prefetching68000>},
+};
 
-const std::map<Variant, std::string> MODELS = {{GENERAL, "Mc68020"},
-                                               {BEFORE_68020, "Mc68010"},
-                                               {ONLY_68000, "Mc68000"},
-                                               {PREFETCHING, "Prefetching68000"}};
-
-constexpr CpuLevel LIST_LEVELS[] = {LEVEL_68040, LEVEL_FPU,   LEVEL_68020,
-                                    LEVEL_68010, LEVEL_68000, LEVEL_68000};
+// By list number: the level of the instructions that a list has, and the model whose handlers it
+// holds, as its place in MODELS.
+struct HandlerList {
+    CpuLevel level;
+    std::size_t model;
+};
+constexpr HandlerList LISTS[] = {{LEVEL_68040, 0}, {LEVEL_FPU, 0},   {LEVEL_68020, 0},
+                                 {LEVEL_68010, 1}, {LEVEL_68000, 2}, {LEVEL_68000, 3}};
 
 constexpr const char *SIZES[] = {"Byte", "Word", "Long"};
 constexpr const char *CONDITIONS[] = {"T",  "F",  "HI", "LS", "CC", "CS", "NE", "EQ",
@@ -51,23 +62,20 @@ std::string sized_mnemonic(const DecodedOpcode &decoded)
     return std::string(mnemonic_name(decoded.mnemonic)) + '.' + SIZES[decoded.op_size][0];
 }
 
-bool is_indexed(uint32 mode)
+// A list shares the handler of the first model that serves the instruction as its own would.
+std::size_t model_in_list(const DecodedOpcode &decoded, int list)
 {
-    return mode == Ad8r || mode == PC8r;
+    const auto own = MODELS[LISTS[list].model].traits_shown(decoded);
+    std::size_t model = 0;
+    while (MODELS[model].traits_shown(decoded) != own)
+        model++;
+    return model;
 }
 
-// A list shares the general handler wherever the model makes no difference.
-Variant variant_in_list(const DecodedOpcode &decoded, int list)
+// A handler's variant, the last part of its name, is the number of the first list that holds it.
+std::size_t variant_of(std::size_t model)
 {
-    const std::string name = sized_mnemonic(decoded);
-    if (list == PREFETCHING)
-        return PREFETCHING;
-    if (list == ONLY_68000 && (name == "MVSR2.W" || name == "RTE.L"))
-        return ONLY_68000;
-    if (list >= BEFORE_68020 &&
-        (is_indexed(decoded.src_mode) || is_indexed(decoded.dst_mode) || name == "Bcc.L"))
-        return BEFORE_68020;
-    return GENERAL;
+    return std::ranges::find(LISTS, model, &HandlerList::model) - std::begin(LISTS);
 }
 
 std::string_view recipe_for(const DecodedOpcode &decoded)
@@ -95,11 +103,11 @@ std::string operand(uint32 mode, int position, uint32 opcode)
     return text + "}";
 }
 
-std::string function_for(uint32 opcode, Variant variant)
+std::string function_for(uint32 opcode, std::size_t model)
 {
     const DecodedOpcode &decoded = table68k[opcode];
     const std::map<char, std::string> arguments = {
-        {'M', MODELS.at(variant)},
+        {'M', MODELS[model].name},
         {'T', SIZES[decoded.op_size]},
         {'C', std::string("Condition::") + CONDITIONS[decoded.condition]},
         {'1', operand(decoded.src_mode, decoded.src_pos, opcode)},
@@ -111,25 +119,25 @@ std::string function_for(uint32 opcode, Variant variant)
     return function;
 }
 
-// By variant and then by opcode, so that the handlers of one model lie together in memory.
-using Handlers = std::map<std::pair<Variant, uint32>, std::string>;
+// By model and then by opcode, so that the handlers of one model lie together in memory.
+using Handlers = std::map<std::pair<std::size_t, uint32>, std::string>;
 
 // Gives the text of the lists, and notes the name of every handler that they need.
 std::string make_lists(Handlers &handlers)
 {
     std::ostringstream text;
-    for (int list = 0; list < int(std::size(LIST_LEVELS)); list++) {
+    for (int list = 0; list < int(std::size(LISTS)); list++) {
         text << "\nconst HandlerListEntry op_smalltbl_" << list << "[] = {\n";
         for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
             const DecodedOpcode &decoded = table68k[opcode];
-            if (!decoded.exists_at(LIST_LEVELS[list]) || decoded.canonical != -1)
+            if (!decoded.exists_at(LISTS[list].level) || decoded.canonical != -1)
                 continue;
-            const Variant variant = variant_in_list(decoded, list);
-            const std::string name = "op_" + hex(opcode) + '_' + std::to_string(variant);
-            handlers[{variant, opcode}] = name;
-            text << "    {" << name << ", 0, 0x" << hex(opcode) << "},\n";
+            const std::size_t model = model_in_list(decoded, list);
+            const std::string name = "op_" + hex(opcode) + '_' + std::to_string(variant_of(model));
+            handlers[{model, opcode}] = name;
+            text << "    {" << name << ", 0x" << hex(opcode) << "},\n";
         }
-        text << "    {nullptr, 0, 0},\n};\n";
+        text << "    {nullptr, 0},\n};\n";
     }
     return text.str();
 }
@@ -158,10 +166,10 @@ int main(int argc, char **argv)
     std::ostringstream declarations;
     std::size_t written = 0;
     for (const auto &[key, name] : handlers) {
-        const auto [variant, opcode] = key;
+        const auto [model, opcode] = key;
         declarations << "void " << name << "(uint32 opcode);\n";
         files[written++ * files.size() / handlers.size()] +=
-            "[[gnu::flatten]] void " + name + "(uint32 opcode) { " + function_for(opcode, variant) +
+            "[[gnu::flatten]] void " + name + "(uint32 opcode) { " + function_for(opcode, model) +
             "(opcode); }\n";
     }
 

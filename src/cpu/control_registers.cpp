@@ -27,7 +27,7 @@ constexpr uint32 TRANSPARENT_TRANSLATION_BITS = 0xFFFFE364;
 constexpr ControlRegister CONTROL_REGISTERS[] = {
     {0x000, regs.source_fc, 7, true},
     {0x001, regs.dest_fc, 7, true},
-    {0x002, cacr, 3, false},
+    {0x002, cacr, 0, false},  // Each model has bits of its own.
     {0x003, tc, 0xC000, false},
     {0x004, itt0, TRANSPARENT_TRANSLATION_BITS, false},
     {0x005, itt1, TRANSPARENT_TRANSLATION_BITS, false},
@@ -47,6 +47,19 @@ const ControlRegister *find_register(uint32 regno, uint32 opcode)
         return found;
     op_illg(opcode);
     return nullptr;
+}
+
+// What a write keeps. Each model's CACR has bits of its own, and those that clear a cache or an
+// entry in one read 0.
+uint32 writable_bits(const ControlRegister &control)
+{
+    if (&control.value != &cacr)
+        return control.writable_bits;
+    switch (CPUType) {
+    case CPU_68020: return 0x0003;  // Enable and freeze.
+    case CPU_68030: return 0x3313;  // Those two for each cache, burst fill, and write allocation.
+    default: return 0x80008000;     // Enable each cache.
+    }
 }
 
 // The active stack pointer lives in A7.
@@ -69,6 +82,6 @@ bool m68k_move2c(uint32 regno, uint32 src)
 {
     const ControlRegister *control = find_register(regno, MOVEC_TO_CONTROL);
     if (control)
-        live_value(*control) = control->value = src & control->writable_bits;
+        live_value(*control) = control->value = src & writable_bits(*control);
     return control;
 }

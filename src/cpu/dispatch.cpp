@@ -19,14 +19,6 @@ int chosen_list()
     return CPUType == CPU_68000 ? 4 : CPUType == CPU_68010 ? 3 : 2;
 }
 
-void install_entries(const HandlerListEntry *list, bool after_merge)
-{
-    for (; list->handler_fn; list++) {
-        if (bool(list->after_merge) == after_merge)
-            cpufunctbl[list->opcode_word] = list->handler_fn;
-    }
-}
-
 }  // namespace
 
 void init_m68k()
@@ -41,7 +33,8 @@ void init_m68k()
 void install_handlers(const HandlerSet &set)
 {
     std::ranges::fill(cpufunctbl, op_illg_1);
-    install_entries(set.list, false);
+    for (const HandlerListEntry *entry = set.list; entry->handler_fn; entry++)
+        cpufunctbl[entry->opcode_word] = entry->handler_fn;
     for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
         const DecodedOpcode &decoded = table68k[opcode];
         if (!decoded.exists_at(set.level) || decoded.canonical == -1)
@@ -50,5 +43,4 @@ void install_handlers(const HandlerSet &set)
             std::abort();
         cpufunctbl[opcode] = cpufunctbl[decoded.canonical];
     }
-    install_entries(set.list, true);
 }

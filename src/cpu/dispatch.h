@@ -8,7 +8,6 @@ using OpHandler = void (*)(uint32 opcode);
 
 struct HandlerListEntry {
     OpHandler handler_fn;  // Null ends the list.
-    uint32 after_merge;    // Serves its own opcode only, in place of that opcode's group handler.
     uint16 opcode_word;
 };
 

@@ -68,8 +68,9 @@ void push_formatted_frame(int nr, uint32 oldpc)
         push_frame_head(FORMAT_FOUR_WORD, nr);
     }
 
-    // An interrupt is served on the interrupt stack, with a frame there that leads back.
-    if (is_interrupt(nr) && regs.master) {
+    // An interrupt is served on the interrupt stack, with a frame there that leads back. The
+    // 68010 has no master stack to lead back to.
+    if (is_interrupt(nr) && &selected_stack() == &regs.master_sp) {
         regs.sr_word |= SR_S;
         regs.master_sp = stack_pointer();
         stack_pointer() = regs.interrupt_sp;

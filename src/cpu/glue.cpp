@@ -3,10 +3,10 @@
 #include "cpu/dispatch.h"
 #include "cpu/run.h"
 #include "cpu/stack.h"
+#include "emul_opcodes.h"
 #include "host/interrupts.h"
 #include "host/quit.h"
 #include "machine.h"
-#include "rom/emul_op.h"
 
 #include <pspdebug.h>
 

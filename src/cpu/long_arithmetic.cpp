@@ -1,6 +1,5 @@
 #include "cpu/long_arithmetic.h"
 
-#include "cpu/exceptions.h"
 #include "cpu/ops/division.h"
 #include "cpu/ops/flags.h"
 #include "cpu/registers.h"
@@ -71,7 +70,7 @@ void m68k_mull(uint32, uint32 src, uint16 ext)
 void m68k_divl(uint32, uint32 src, uint16 ext, uint32 oldpc)
 {
     if (src == 0)
-        Exception(VECTOR_ZERO_DIVIDE, oldpc);
+        ops::raise_zero_divide(oldpc);
     else if (ext & EXT_SIGNED)
         divide_registers<int32, int64>(int32(src), ext);
     else

@@ -11,6 +11,9 @@
 #include <pspdebug.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
 int32 quit_program;
 
@@ -29,10 +32,6 @@ bool take_work(uint32 bits)
 
 bool should_leave()
 {
-    if (quit_program > 1) {
-        quit_program = 0;
-        m68k_reset();
-    }
     return quit_program == 1;
 }
 
@@ -46,19 +45,44 @@ void admit_interrupt()
     }
 }
 
+// How an instruction changes the flow of control, as far as the T0 bit is concerned.
+enum class Flow : uint8 { NONE, ALWAYS, WHEN_TAKEN, WHEN_LOOPING };
+
+// By mnemonic, from the names that the pattern table gives them.
+const std::array<Flow, 256> &flow_by_mnemonic()
+{
+    static const std::array<Flow, 256> flows = [] {
+        constexpr std::pair<std::string_view, Flow> CHANGES[] = {
+            {"JSR", Flow::ALWAYS},        {"JMP", Flow::ALWAYS},   {"BSR", Flow::ALWAYS},
+            {"RTS", Flow::ALWAYS},        {"RTD", Flow::ALWAYS},   {"RTR", Flow::ALWAYS},
+            {"STOP", Flow::ALWAYS},       {"TRAPV", Flow::ALWAYS}, {"Bcc", Flow::WHEN_TAKEN},
+            {"DBcc", Flow::WHEN_LOOPING},
+        };
+        std::array<Flow, 256> by_mnemonic{};
+        for (const MnemonicName *entry = lookuptab; !entry->name.empty(); entry++) {
+            for (const auto &[name, flow] : CHANGES) {
+                if (entry->name == name)
+                    by_mnemonic[entry->mnemonic] = flow;
+            }
+        }
+        return by_mnemonic;
+    }();
+    return flows;
+}
+
 // Whether the T0 bit traces the instruction that is about to run.
 bool changes_flow(uint32 opcode)
 {
-    enum : uint32 { STOP = 0x4E72, RTD = 0x4E74, RTS, TRAPV, RTR };
-    const auto condition = Condition(opcode >> 8 & 15);
-
-    const bool is_jump = (opcode & 0xFF80) == 0x4E80;  // JSR, JMP
-    const bool is_bsr = (opcode & 0xFF00) == 0x6100;
-    const bool is_bcc = (opcode & 0xF000) == 0x6000;
-    const bool is_dbcc = (opcode & 0xF0F8) == 0x50C8;
-    return opcode == STOP || opcode == RTD || opcode == RTS || opcode == TRAPV || opcode == RTR ||
-           is_jump || is_bsr || (is_bcc && condition_true(condition)) ||
-           (is_dbcc && !condition_true(condition) && uint16(data_register(opcode & 7)) != 0);
+    const DecodedOpcode &decoded = table68k[opcode];
+    const auto condition = Condition(decoded.condition);
+    switch (flow_by_mnemonic()[decoded.mnemonic]) {
+    case Flow::NONE: return false;
+    case Flow::ALWAYS: return true;
+    case Flow::WHEN_TAKEN: return condition_true(condition);
+    case Flow::WHEN_LOOPING:
+        return !condition_true(condition) && uint16(data_register(decoded.src_reg)) != 0;
+    }
+    return false;
 }
 
 void decide_on_trace()

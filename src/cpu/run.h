@@ -3,7 +3,7 @@
 
 #include "types.h"
 
-// 1 makes the innermost m68k_go return at its next SF_LEAVE; more than 1 resets the CPU instead.
+// 1 makes the innermost m68k_go return at its next SF_LEAVE.
 extern int32 quit_program;
 
 void m68k_go(int);

@@ -1,11 +1,11 @@
 #include "drivers/audio_mixer.h"
 
+#include "code_words.h"
 #include "cpu/glue.h"
 #include "cpu/memory.h"
 #include "drivers/audio.h"
 #include "drivers/toolbox.h"
 #include "mac_os.h"
-#include "rom/code_words.h"
 
 namespace {
 

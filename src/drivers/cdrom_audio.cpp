@@ -32,8 +32,29 @@ constexpr uint32 PLAY_MODE = 9;
 
 enum : uint16 { BY_BLOCK, BY_TIME, BY_TRACK };
 
+// csParam of kReadTOC: what it is asked for, and for the track starts, where they go.
+constexpr uint32 TOC_REQUEST = 0;
+constexpr uint32 TOC_BUFFER = 2;
+constexpr uint32 TOC_BUFFER_SIZE = 6;  // In bytes.
+constexpr uint32 TOC_FIRST_TRACK = 8;  // In BCD.
+
 // What kReadTOC can be asked for.
 enum : uint16 { TOC_TRACK_RANGE = 1, TOC_LEADOUT = 2, TOC_TRACK_STARTS = 3, TOC_SESSIONS = 5 };
+
+// Its answers for the lead-out and the sessions.
+constexpr uint32 LEADOUT_PAD = 3;
+constexpr uint32 FIRST_SESSION = 0;
+constexpr uint32 LAST_SESSION = 2;
+constexpr uint32 SESSION_FIRST_TRACK = 4;
+constexpr uint32 SESSION_START = 6;
+
+// The answer of kReadTheQSubcode, after the control, the track and the index.
+constexpr uint32 Q_TRACK_TIME = 3;
+constexpr uint32 Q_DISC_TIME = 6;
+constexpr uint32 Q_PAD = 9;  // The low byte of the last word, which holds nothing.
+
+// The answer of kAudioStatus, after the audio status and the play mode.
+constexpr uint32 STATUS_PLACE = 2;
 
 constexpr uint8 LEADOUT_TRACK = 0xAA;
 constexpr uint8 CONTROL_MASK = 0x0F;
@@ -204,9 +225,9 @@ bool CDPlayer::set_stop_position(uint32 param)
 int16 CDPlayer::list_tracks(uint32 param) const
 {
     constexpr uint32 ENTRY_SIZE = 4;
-    uint32 buffer = mac_read32(param + 2);
-    uint32 room = mac_read16(param + 6) / ENTRY_SIZE;
-    const uint8 first_track = bcd2bin[mac_read8(param + 8)];
+    uint32 buffer = mac_read32(param + TOC_BUFFER);
+    uint32 room = mac_read16(param + TOC_BUFFER_SIZE) / ENTRY_SIZE;
+    const uint8 first_track = bcd2bin[mac_read8(param + TOC_FIRST_TRACK)];
 
     const auto &descriptors = toc_buffer_.descriptors;
     auto next = std::find_if(descriptors.begin(), descriptors.end(),
@@ -226,20 +247,20 @@ int16 CDPlayer::report_toc(uint32 param)
     const uint8 first_track = bin2bcd[toc_buffer_.first_track];
     const Descriptor &first = toc_buffer_.descriptors[0];
 
-    switch (mac_read16(param)) {
+    switch (mac_read16(param + TOC_REQUEST)) {
     case TOC_TRACK_RANGE:
         mac_write_bytes(param, {first_track, bin2bcd[toc_buffer_.last_track], 0, 0});
         return noErr;
     case TOC_LEADOUT:
         put_time(param, leadout_);
-        mac_write8(param + 3, 0);
+        mac_write8(param + LEADOUT_PAD, 0);
         return noErr;
     case TOC_TRACK_STARTS: return list_tracks(param);
     case TOC_SESSIONS:
-        mac_write16(param, 1);  // The first and the last: a disc is taken to have just one.
-        mac_write16(param + 2, 1);
-        mac_write16(param + 4, first_track);
-        put_control_and_time(param + 6, first.adr_control, first.start);
+        mac_write16(param + FIRST_SESSION, 1);  // A disc is taken to have just one.
+        mac_write16(param + LAST_SESSION, 1);
+        mac_write16(param + SESSION_FIRST_TRACK, first_track);
+        put_control_and_time(param + SESSION_START, first.adr_control, first.start);
         return noErr;
     default: return paramErr;
     }
@@ -252,9 +273,9 @@ int16 CDPlayer::report_q_subcode(uint32 param)
         return ioErr;
     mac_write_bytes(param, {uint8(position->adr_control & CONTROL_MASK), bin2bcd[position->track],
                             bin2bcd[position->index]});
-    put_time(param + 3, position->relative);
-    put_time(param + 6, position->absolute);
-    mac_write8(param + 9, 0);
+    put_time(param + Q_TRACK_TIME, position->relative);
+    put_time(param + Q_DISC_TIME, position->absolute);
+    mac_write8(param + Q_PAD, 0);
     return noErr;
 }
 
@@ -264,7 +285,7 @@ int16 CDPlayer::report_status(uint32 param)
     if (!position)
         return paramErr;
     mac_write_bytes(param, {mac_audio_status(position->audio_status), audio_play_mode_});
-    put_control_and_time(param + 2, position->adr_control, position->absolute);
+    put_control_and_time(param + STATUS_PLACE, position->adr_control, position->absolute);
     return noErr;
 }
 

@@ -1,10 +1,10 @@
 #include "drivers/deferred_task.h"
 
+#include "code_words.h"
 #include "cpu/memory.h"
 #include "drivers/toolbox.h"
 #include "mac_os.h"
-#include "rom/code_words.h"
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "drivers/drives.h"
 
 #include "cpu/memory.h"
+#include "drivers/cdrom.h"
+#include "drivers/disk.h"
+#include "drivers/sony.h"
 #include "drivers/toolbox.h"
 #include "host/prefs.h"
 #include "host/sys.h"
 #include "mac_os.h"
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 #include <utility>
 
@@ -250,4 +253,9 @@ int16 drive_control(DriveInfo *drive, uint32 pb)
 int16 drive_status(DriveInfo *drive, uint32 pb)
 {
     return drive ? drive->status(mac_read16(pb + csCode), pb + csParam) : nsDrvErr;
+}
+
+bool MountVolume(void *fh)
+{
+    return SonyMountVolume(fh) || DiskMountVolume(fh) || CDROMMountVolume(fh);
 }

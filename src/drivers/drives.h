@@ -143,3 +143,7 @@ private:
 // Pass a call on to a drive, or answer nsDrvErr for a null one.
 int16 drive_control(DriveInfo *drive, uint32 pb);
 int16 drive_status(DriveInfo *drive, uint32 pb);
+
+// Has the storage driver that owns this host file mount its disk. False if none does. Nothing calls
+// it yet: it is the way in for a host that learns of a disk put in while the Mac runs.
+bool MountVolume(void *fh);

@@ -1,11 +1,12 @@
 #include "drivers/ether.h"
 
+#include "code_words.h"
+#include "cpu/glue.h"
 #include "cpu/memory.h"
 #include "drivers/deferred_task.h"
 #include "drivers/toolbox.h"
+#include "emul_opcodes.h"
 #include "mac_os.h"
-#include "rom/code_words.h"
-#include "rom/emul_op.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,8 +5,6 @@
 #include "drivers/icons.h"
 #include "host/sys.h"
 #include "mac_os.h"
-#include "rom/macos_util.h"
-#include "rom/rom_patches.h"
 
 namespace {
 
@@ -16,6 +14,7 @@ constexpr int16 verErr = -84;
 constexpr uint16 kSetTagBuffer = 8;
 constexpr uint16 kTrackCache = 9;
 constexpr uint16 kFormatAndCopy = 0x5343;  // 'SC'. As a Status code, asks for the format byte.
+constexpr uint32 COPY_SOURCE = 2;          // In its csParam, after a word that is not used.
 
 // Status codes.
 constexpr uint16 kReturnFormatList = 6;
@@ -40,6 +39,7 @@ constexpr uint32 HD20_UNIT = 1;
 constexpr uint32 SONY_UNIT = 4;
 
 constexpr uint8 DRIVER_VERSION = 3;
+constexpr uint16 DUPLICATOR_VERSION = 0x0410;  // The answer to kDuplicatorVersion.
 
 // Answers to kDriveInfo.
 constexpr uint32 INTERNAL_SUPERDRIVE = 0x004;
@@ -52,17 +52,20 @@ constexpr uint32 SECTORS_PER_TRACK = 18;
 constexpr uint32 DISK_BLOCKS = TRACKS * SIDES * SECTORS_PER_TRACK;
 constexpr uint32 FORMAT_FLAGS = 0xD0 | SIDES;  // The geometry is valid, current and high density.
 
-// csParam holds the room in the caller's list, which becomes the number of entries, and its
-// address.
+// csParam holds the room in the caller's list, which becomes the number of entries, and the list's
+// address. An entry gives the number of blocks, and then the geometry.
 int16 list_formats(uint32 param)
 {
+    constexpr uint32 ROOM = 0;
+    constexpr uint32 LIST = 2;
+    constexpr uint32 GEOMETRY = 4;
     constexpr uint32 ENTRY_SIZE = 8;
-    const uint32 list = mac_read32(param + 2);
-    if (mac_read16(param) == 0 || !mac_writable_span(list, ENTRY_SIZE))
+    const uint32 list = mac_read32(param + LIST);
+    if (mac_read16(param + ROOM) == 0 || !mac_writable_span(list, ENTRY_SIZE))
         return paramErr;
-    mac_write16(param, 1);
+    mac_write16(param + ROOM, 1);
     mac_write32(list, DISK_BLOCKS);
-    mac_write32(list + 4, FORMAT_FLAGS << 24 | SECTORS_PER_TRACK << 16 | TRACKS);
+    mac_write32(list + GEOMETRY, FORMAT_FLAGS << 24 | SECTORS_PER_TRACK << 16 | TRACKS);
     return noErr;
 }
 
@@ -72,7 +75,6 @@ public:
 
     void open() override
     {
-        tag_buffer_addr_ = 0;
         for (const uint32 flag :
              {dsSides, dsTwoSideFmt, dsNewIntf, dsMFMDrive, dsMFMDisk, dsTwoMegFmt})
             mac_write8(status_rec + flag, 0xFF);
@@ -98,9 +100,9 @@ public:
         switch (code) {
         case kVerify: return has_disk() ? noErr : verErr;
         case kFormat: return format();
-        case kFormatAndCopy: return write_whole_disk(mac_read32(param + 2));
+        case kFormatAndCopy: return write_whole_disk(mac_read32(param + COPY_SOURCE));
         case kEject: eject(); break;
-        case kSetTagBuffer: tag_buffer_addr_ = mac_read32(param); break;
+        case kSetTagBuffer: break;  // An image holds no tags to put there.
         case kDriveIcon: mac_write32(param, SonyDriveIconAddr); break;
         case kMediaIcon: mac_write32(param, SonyDiskIconAddr); break;
         case kDriveInfo:
@@ -119,7 +121,7 @@ public:
             // The three MFM flags, and then the kind of controller: a SWIM.
             mac_write32(param, (mac_read32(status_rec + dsMFMDrive) & 0xFFFFFF00) | 0xFE);
             break;
-        case kDuplicatorVersion: mac_write16(param, 0x0410); break;
+        case kDuplicatorVersion: mac_write16(param, DUPLICATOR_VERSION); break;
         case kFormatAndCopy: mac_write8(param, 0x22); break;  // Two sides, 512-byte sectors.
         default: return DriveInfo::status(code, param);
         }
@@ -144,8 +146,6 @@ private:
         return transfer(
             {.is_read = false, .buffer = buffer, .count = DISK_BLOCKS * BLOCK_SIZE, .position = 0});
     }
-
-    uint32 tag_buffer_addr_ = 0;
 };
 
 DriveList drives({.prefs_key = "floppy",
@@ -191,10 +191,7 @@ int16 SonyControl(uint32 pb, uint32 dce)
     switch (mac_read16(pb + csCode)) {
     case killCode: return qErr;
     case kTrackCache: return noErr;
-    case accRun:
-        drives.acc_run(dce);
-        PatchAfterStartup();
-        return noErr;
+    case accRun: return drives.acc_run(dce);
     default: return drive_control(drives.get_drive_info(pb), pb);
     }
 }

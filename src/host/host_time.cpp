@@ -54,5 +54,8 @@ int32 timer_host2mac_time(tm_time_t time)
     const int64 total = to_microseconds(time);
     if (time.seconds < 0 || total < 0)
         return 0;
-    return int32(total <= Limits::max() ? -total : total / MICROSECONDS_PER_MILLISECOND);
+    if (total <= Limits::max())
+        return int32(-total);
+    // Past some 24 days even milliseconds overflow, and a wrapped count would read as due soon.
+    return int32(std::min<int64>(total / MICROSECONDS_PER_MILLISECOND, Limits::max()));
 }

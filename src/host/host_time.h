@@ -28,6 +28,6 @@ void timer_sub_time(tm_time_t &result, tm_time_t a, tm_time_t b);
 int timer_cmp_time(tm_time_t a, tm_time_t b);
 
 // A Time Manager delay is milliseconds if positive, and otherwise negated microseconds. A time that
-// has already passed becomes a delay of 0.
+// has already passed becomes a delay of 0, and one too long for milliseconds the longest delay.
 void timer_mac2host_time(tm_time_t &result, int32 delay);
 int32 timer_host2mac_time(tm_time_t time);

@@ -41,8 +41,9 @@ bool SysCDScan(void *fh, uint8 m, uint8 s, uint8 f, bool reverse);
 void SysCDSetVolume(void *fh, uint8 left, uint8 right);
 void SysCDGetVolume(void *fh, uint8 &left, uint8 &right);
 
-// Add a "floppy" preference for each name in the program folder that contains ".DSK", and a "disk"
-// preference for each that contains ".HFV". There are no CD-ROM drives or serial ports to find.
+// Add a "disk" preference for each name in the program folder that contains ".HFV", in any case,
+// and a "floppy" preference for each other that contains ".DSK". There are no CD-ROM drives or
+// serial ports to find.
 void SysAddFloppyPrefs();
 void SysAddDiskPrefs();
 void SysAddCDROMPrefs();

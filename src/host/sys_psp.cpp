@@ -3,7 +3,7 @@
 #include "host/file.h"
 #include "host/heap.h"
 #include "host/prefs.h"
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 #include <pspdebug.h>
 
@@ -77,7 +77,18 @@ int transfer_at(void *fh, uint64 offset, Transfer transfer)
     return position < 0 ? int(position) : transfer(handle->descriptor);
 }
 
-void add_image_prefs(const char *key, const char *pattern)
+bool names_hard_disk(const char *name)
+{
+    return std::strstr(name, ".HFV") != nullptr;
+}
+
+// A name with both endings is one file, and two drives writing it would corrupt it.
+bool names_floppy(const char *name)
+{
+    return std::strstr(name, ".DSK") != nullptr && !names_hard_disk(name);
+}
+
+void add_image_prefs(const char *key, bool (*names_image)(const char *name))
 {
     const SceUID folder = sceIoDopen(PROGRAM_FOLDER);
     if (folder < 0)
@@ -85,7 +96,7 @@ void add_image_prefs(const char *key, const char *pattern)
     SceIoDirent entry{};
     while (sceIoDread(folder, &entry) > 0) {
         // The memory stick ignores case, so the changed name still opens the file.
-        if (!std::strstr(strupper(entry.d_name), pattern))
+        if (!names_image(strupper(entry.d_name)))
             continue;
         char path[PATH_SIZE];
         if (std::snprintf(path, sizeof path, "%s%s", PROGRAM_FOLDER, entry.d_name) < int(PATH_SIZE))
@@ -147,12 +158,12 @@ bool SysIsFixedDisk(void *fh)
 
 void SysAddFloppyPrefs()
 {
-    add_image_prefs("floppy", ".DSK");
+    add_image_prefs("floppy", names_floppy);
 }
 
 void SysAddDiskPrefs()
 {
-    add_image_prefs("disk", ".HFV");
+    add_image_prefs("disk", names_hard_disk);
 }
 
 void SysAddCDROMPrefs() {}

@@ -27,7 +27,8 @@ bool MouseMode = true;
 // What has been pressed since the last sample with no button down.
 bool SelectDown = false;
 bool MouseDown = false;
-bool EnterPressed = false;
+
+bool EnterPressed = false;  // Return is down, for as long as START is.
 
 ChordKey myKey;  // What the last sample in keyboard mode pressed.
 
@@ -56,16 +57,14 @@ void press_mouse()
     MouseDown = true;
 }
 
-// Nothing is let go, and the mode stays, until every button is up.
+// The mouse button is let go, and the mode changes, only when every button is up.
 void on_all_released()
 {
     if (MouseDown)
         ADBMouseUp(MOUSE_BUTTON);
-    if (EnterPressed)
-        ADBKeyUp(KEY_RETURN);
     if (SelectDown)
         MouseMode = !MouseMode;
-    MouseDown = EnterPressed = SelectDown = false;
+    MouseDown = SelectDown = false;
 }
 
 void send_modifiers(int flags, void (*send)(int code))
@@ -98,10 +97,13 @@ void ProcessKbdMouseMode(SceCtrlData *sample)
         ADBMouseMoved(1, 0);
     if (buttons & PSP_CTRL_CROSS)
         press_mouse();
-    if (buttons & PSP_CTRL_START) {
+    // Every key-down is queued for the Mac, so a held START is one Return, not one a sample.
+    const bool start = buttons & PSP_CTRL_START;
+    if (start && !EnterPressed)
         ADBKeyDown(KEY_RETURN);
-        EnterPressed = true;
-    }
+    if (!start && EnterPressed)
+        ADBKeyUp(KEY_RETURN);
+    EnterPressed = start;
     if (buttons & PSP_CTRL_SELECT)
         SelectDown = true;
     if (buttons & PSP_CTRL_RTRIGGER)
@@ -126,6 +128,12 @@ void ProcessKbdChordMode(SceCtrlData *sample)
 
     ChordReadKeyEx(&myKey, buttons);
 
+    // Mouse mode would never let go of modifiers collected for a chord, and every click would
+    // carry them. The chord itself waits for keyboard mode again.
+    if (MouseMode) {
+        myKey = {};
+        return;
+    }
     send_modifiers(myKey.flags, ADBKeyDown);
     if (myKey.code != NO_KEY)
         ADBKeyDown(myKey.code);

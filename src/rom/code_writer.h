@@ -1,7 +1,7 @@
 // The one way in which patches reach memory: a position in a block of bytes that cannot leave it.
 #pragma once
 
-#include "rom/code_words.h"
+#include "code_words.h"
 #include "types.h"
 
 #include <span>

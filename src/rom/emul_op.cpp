@@ -19,10 +19,10 @@
 #include "host/xpram.h"
 #include "mac_os.h"
 #include "machine.h"
+#include "macos_util.h"
 #include "psp/video_psp.h"
 #include "rom/boot_ops.h"
 #include "rom/clock_chip.h"
-#include "rom/macos_util.h"
 #include "rom/rom_drivers.h"
 #include "rom/rsrc_patches.h"
 
@@ -50,6 +50,15 @@ enum : uint32 {
     scsiMsgOut,
     scsiMgrBusy,
 };
+
+// The SCSI Manager's stack: the return address, the selector, and the arguments of the routine.
+constexpr uint32 SCSI_SELECTOR = 4;
+constexpr uint32 SCSI_ARGUMENTS = 6;
+
+// PutScrap(length, theType, source) above its return address. Pascal pushes the first one first.
+constexpr uint32 SCRAP_SOURCE = 4;
+constexpr uint32 SCRAP_TYPE = 8;
+constexpr uint32 SCRAP_LENGTH = 12;
 
 struct PascalResult {
     int32 value;
@@ -79,14 +88,14 @@ PascalResult call_scsi_routine(uint32 selector, uint32 sp)
     }
 }
 
-// The stack holds the return address, the selector, the arguments and room for the result. The 68k
-// code that follows makes A1 the stack pointer, and returns through A0.
+// Above the arguments lies room for the result. The 68k code that follows makes A1 the stack
+// pointer, and returns through A0.
 void dispatch_scsi(M68kRegisters &r)
 {
     uint32 &sp = r.addr_regs[7];
     r.addr_regs[0] = mac_read32(sp);
-    const uint32 selector = mac_read16(sp + 4);
-    sp += 6;
+    const uint32 selector = mac_read16(sp + SCSI_SELECTOR);
+    sp += SCSI_ARGUMENTS;
 
     const PascalResult result = call_scsi_routine(selector, sp);
     r.addr_regs[1] = sp + result.argument_bytes;
@@ -131,11 +140,10 @@ bool serve_interrupts()
     return ticking;
 }
 
-// Above the return address lie the address of the data, its type and its length.
 void put_scrap(uint32 sp)
 {
-    if (const auto data = mac_span(mac_read32(sp + 4), mac_read32(sp + 12)))
-        PutScrap(mac_read32(sp + 8), data->data(), int32(data->size()));
+    if (const auto data = mac_span(mac_read32(sp + SCRAP_SOURCE), mac_read32(sp + SCRAP_LENGTH)))
+        PutScrap(mac_read32(sp + SCRAP_TYPE), data->data(), int32(data->size()));
 }
 
 // As much of a range as there is memory for. Memory ends only where a bank does.

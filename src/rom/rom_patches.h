@@ -7,9 +7,6 @@
 // patched, or points outside its area; it is then half patched, and must not be run.
 bool PatchROM();
 
-// Called once Mac OS is up. Nothing needs patching then.
-inline void PatchAfterStartup() {}
-
 // What patching leaves for the emulator operations. All but the last are ROM offsets.
 inline uint32 UniversalInfo;        // The record that describes the machine. 32-bit ROM only.
 inline uint32 sony_offset;          // The storage drivers, their icons and the glue routines.

@@ -115,8 +115,8 @@ TEST_F(Decoder, ListsShareHandlers)
     for (const auto &[handler, lists] : lists_of)
         handlers_in[lists]++;
 
-    const std::map<std::string, int> expected = {{"01234", 1305}, {"0123", 17}, {"012", 478},
-                                                 {"01", 40},      {"0", 21},    {"34", 270},
+    const std::map<std::string, int> expected = {{"01234", 1303}, {"0123", 17}, {"012", 480},
+                                                 {"01", 40},      {"0", 21},    {"34", 272},
                                                  {"3", 2},        {"4", 9},     {"5", 1584}};
     EXPECT_EQ(handlers_in, expected);
     EXPECT_TRUE(std::ranges::equal(entries(MC68000), entries(MC68000_WITH_PREFETCH), {},

@@ -34,14 +34,19 @@ TEST(Exceptions, FourWordFrames)
 TEST(Exceptions, SixWordFramesRecordTheInstruction)
 {
     check_steps(MC68030, {
+        // A zero divide clears C alone.
         {"divu.w #0,d0",    "80fc 0000", "d0=5 ccr=NZVC",
-                            "vector=5 isp=7ff4 @7ff4=270f'00004004'2014'00004000"},
-        {"divs.w (16,a0),d0", "81f0 0160 0010", "",
-                            "vector=5 isp=7ff4 @7ff4=2700'00004006'2014'00004000"},
+                            "vector=5 ccr=NZV isp=7ff4 @7ff4=270e'00004004'2014'00004000"},
+        {"divs.w (16,a0),d0", "81f0 0160 0010", "ccr=XC",
+                            "vector=5 ccr=X isp=7ff4 @7ff4=2710'00004006'2014'00004000"},
         {"divu.l (a0)+,d1", "4c58 1001", "ccr=VC",
-                            "vector=5 a0=5004 isp=7ff4 @7ff4=2703'00004004'2014'00004000"},
-        {"divs.l (16,a0),d1", "4c70 1801 0160 0010", "",
-                            "vector=5 isp=7ff4 @7ff4=2700'00004008'2014'00004000"},
+                            "vector=5 ccr=V a0=5004 isp=7ff4 @7ff4=2702'00004004'2014'00004000"},
+        {"divs.l (16,a0),d1", "4c70 1801 0160 0010", "ccr=C",
+                            "vector=5 ccr=- isp=7ff4 @7ff4=2700'00004008'2014'00004000"},
+        {"divu.l d2,d1:d0", "4c42 0401", "ccr=NZVC",
+                            "vector=5 ccr=NZV isp=7ff4 @7ff4=270e'00004004'2014'00004000"},
+        {"divs.l d2,d1:d0", "4c42 0c01", "ccr=XC",
+                            "vector=5 ccr=X isp=7ff4 @7ff4=2710'00004004'2014'00004000"},
         {"chk.w d1,d0",     "4181", "d0=18000 ccr=ZVC",
                             "vector=6 ccr=NZVC isp=7ff4 @7ff4=270f'00004002'2018'00004000"},
         {"chk.l (16,a0),d0", "4130 0160 0010", "d0=10000 ccr=N",
@@ -49,18 +54,18 @@ TEST(Exceptions, SixWordFramesRecordTheInstruction)
         {"chk2.b (16,a0),d1", "00f0 1800 0160 0010", "d1=1",
                             "vector=6 ccr=C isp=7ff4 @7ff4=2701'00004008'2018'00004000"},
         {"trapv",           "4e76", "ccr=V", "vector=7 isp=7ff4 @7ff4=2702'00004002'201c'00004000"},
-
-        // TRAPcc alone records the next instruction.
-        {"trapt",           "50fc", "", "vector=7 isp=7ff4 @7ff4=2700'00004002'201c'00004002"},
+        {"trapt",           "50fc", "", "vector=7 isp=7ff4 @7ff4=2700'00004002'201c'00004000"},
+        {"trapeq.w #1",     "57fa 0001", "ccr=Z",
+                            "vector=7 isp=7ff4 @7ff4=2704'00004004'201c'00004000"},
         {"trapne.l #1",     "56fb 0000 0001", "",
-                            "vector=7 isp=7ff4 @7ff4=2700'00004006'201c'00004006"},
+                            "vector=7 isp=7ff4 @7ff4=2700'00004006'201c'00004000"},
     });
 }
 
 TEST(Exceptions, FramesOfTheOlderModels)
 {
     check_steps(MC68000, {
-        {"divu.w #0,d0", "80fc 0000", "ccr=NZVC", "vector=5 isp=7ffa @7ffa=270f'00004004"},
+        {"divu.w #0,d0", "80fc 0000", "ccr=NZVC", "vector=5 ccr=NZV isp=7ffa @7ffa=270e'00004004"},
         {"chk.w #-1,d0", "41bc ffff", "ccr=NZVC", "vector=6 ccr=ZVC isp=7ffa @7ffa=2707'00004004"},
         {"move ccr,d0",  "42c0", "", "vector=4 isp=7ffa @7ffa=2700'00004000"},
         {"bsr.l *+$100", "61ff 0000 00fe", "", "pc=4100 isp=7ffc @7ffc=00004006"},
@@ -150,7 +155,12 @@ TEST(RunLoop, TracesChangesOfFlow)
     check_runs(MC68030, {
         {"bne.w $5000",  "46fc 6700 6600 0ffa", "", traced},
         {"jmp (a0)",     "46fc 6700 4ed0", "", traced},
+        {"jsr (a0)",     "46fc 6700 4e90", "",
+                         "vector=9 isp=7ff0 @7ff0=6700'00005000'2024'00004004'00004006"},
         {"rts",          "46fc 6700 4e75", "isp=7ffc @7ffc=00005000", traced},
+        {"rtd #4",       "46fc 6700 4e74 0004", "isp=7ffc @7ffc=00005000",
+                         "vector=9 isp=7ff8 @7ff8=6700'00005000'2024'00004004"},
+        {"rtr",          "46fc 6700 4e77", "isp=7ffa @7ffa=0000'00005000", traced},
         {"dbf d0,$5000", "46fc 6700 51c8 0ffa", "d0=1", std::string(traced) + " d0=0"},
         {"nop; bsr.w $5000", "46fc 6700 4e71 6100 0ff8", "",
                          "vector=9 isp=7ff0 @7ff0=6700'00005000'2024'00004006'0000400a"},
@@ -179,6 +189,14 @@ TEST(RunLoop, TakesAnInterruptAfterTwoInstructions)
     check_runs(MC68000, {
         {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=0",
          "vector=25 sr=2100 isp=7ffa @7ffa=0000'00004004"},
+    });
+
+    // The 68010 keeps M, but has no master stack for it to choose.
+    check_runs(MC68010, {
+        {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=1000",
+         "vector=25 sr=2100 isp=7ff8 @7ff8=1000'00004004'0064"},
+        {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=3000",
+         "vector=25 sr=2100 isp=7ff8 @7ff8=3000'00004004'0064"},
     });
 }
 

@@ -2,6 +2,9 @@
 // that the processor's manual leaves undefined.
 #include "cases.h"
 
+#include "cpu/registers.h"
+#include "support/test_machine.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +187,26 @@ TEST(Instructions, LaterMoves)
     });
 }
 
+TEST(Instructions, MoveMultipleToAFallingAddressStoresItsBase)
+{
+    // Less one size from the 68020 on.
+    for (const List list : {MC68040, MC68030}) {
+        check_steps(list, {
+            {"movem.l d0/a1,-(a1)", "48e1 8040", "d0=12345678 a1=200410",
+                                    "a1=200408 @200408=12345678'0020040c"},
+            {"movem.w d0/a1,-(a1)", "48a1 8040", "d0=1234 a1=200410", "a1=20040c @20040c=1234'040e"},
+            {"movem.l none,-(a1)",  "48e1 0000", "", ""},
+        });
+    }
+    for (const List list : {MC68010, MC68000, MC68000_WITH_PREFETCH}) {
+        check_steps(list, {
+            {"movem.l d0/a1,-(a1)", "48e1 8040", "d0=12345678 a1=200410",
+                                    "a1=200408 @200408=12345678'00200410"},
+            {"movem.w d0/a1,-(a1)", "48a1 8040", "d0=1234 a1=200410", "a1=20040c @20040c=1234'0410"},
+        });
+    }
+}
+
 TEST(Instructions, LaterFlowOfControl)
 {
     check_steps(MC68030, {
@@ -231,7 +254,7 @@ TEST(Instructions, ControlRegistersKeepTheirOwnBits)
     check_steps(MC68030, {
         {"movec d0,sfc; movec sfc,d1",   "4e7b 0000 4e7a 1000", "d0=fffffffd", "d1=5"},
         {"movec d0,dfc; movec dfc,d1",   "4e7b 0001 4e7a 1001", "d0=fffffffe", "d1=6"},
-        {"movec d0,cacr; movec cacr,d1", "4e7b 0002 4e7a 1002", "d0=ffffffff", "d1=3"},
+        {"movec d0,cacr; movec cacr,d1", "4e7b 0002 4e7a 1002", "d0=ffffffff", "d1=3313"},
         {"movec d0,tc; movec tc,d1",     "4e7b 0003 4e7a 1003", "d0=ffffffff", "d1=c000"},
         {"movec d0,itt0; movec itt0,d1", "4e7b 0004 4e7a 1004", "d0=ffffffff", "d1=ffffe364"},
         {"movec d0,dtt1; movec dtt1,d1", "4e7b 0007 4e7a 1007", "d0=0fffffff", "d1=0fffe364"},
@@ -246,5 +269,28 @@ TEST(Instructions, ControlRegistersKeepTheirOwnBits)
 }
 
 // clang-format on
+
+// One model's cache control register has bits that another's lacks.
+TEST(Instructions, CacheControlKeepsTheModelsOwnBits)
+{
+    constexpr struct {
+        int cpu;
+        uint32 written;
+        uint32 kept;
+    } cases[] = {
+        {CPU_68020, 0xFFFFFFFF, 0x0003},
+        {CPU_68020, 0x0101, 0x0001},
+        {CPU_68030, 0x0101, 0x0101},
+        {CPU_68030, 0x0C0C, 0},  // The bits that clear a cache, or an entry in one.
+        {CPU_68040, 0xFFFFFFFF, 0x80008000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "680" << c.cpu << "0 with " << std::hex << c.written);
+        const TestMachine machine({c.cpu});
+        data_register(0) = c.written;
+        TestMachine::run({0x4E7B, 0x0002, 0x4E7A, 0x1002});  // movec d0,cacr; movec cacr,d1
+        EXPECT_EQ(data_register(1), c.kept);
+    }
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "drivers/driver_test.h"
 
-#include "rom/code_words.h"
-#include "rom/macos_util.h"
+#include "code_words.h"
+#include "macos_util.h"
 
 namespace {
 

@@ -114,6 +114,12 @@ TEST_F(TimeManager, RemovingGivesTheTimeLeft)
     PrimeTime(TASK, 1);
     RmvTime(TASK);
     EXPECT_EQ(mac_read32(TASK + 10), 77U);
+
+    // Some 50 days left, more than a count can hold: the most it can.
+    start(TASK, INT32_MAX, INS_X_TIME);
+    PrimeTime(TASK, INT32_MAX);
+    RmvTime(TASK);
+    EXPECT_EQ(mac_read32(TASK + 10), uint32(INT32_MAX));
 }
 
 TEST_F(TimeManager, AnExtendedTaskDoesNotDriftInAnHour)

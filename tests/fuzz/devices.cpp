@@ -10,8 +10,8 @@
 #include "host/sys.h"
 #include "host/xpram.h"
 #include "mac_os.h"
+#include "macos_util.h"
 #include "psp/video_psp.h"
-#include "rom/macos_util.h"
 
 #include <pspdebug.h>
 #include <psprtc.h>

@@ -1,5 +1,6 @@
 #include "fuzz/mac.h"
 
+#include "code_words.h"
 #include "cpu/dispatch.h"
 #include "cpu/exceptions.h"
 #include "cpu/registers.h"
@@ -8,7 +9,6 @@
 #include "fuzz/fuzzer.h"
 #include "host/interrupts.h"
 #include "host/quit.h"
-#include "rom/code_words.h"
 #include "rom/emul_op.h"
 #include "support/quit.h"
 

@@ -49,7 +49,8 @@ TEST_F(Images, ScanFindsThemByAnyPartOfTheName)
 
     SysAddFloppyPrefs();
     SysAddDiskPrefs();
-    EXPECT_EQ(found("floppy"), (Names{"A.DSK.OLD", "GAME.DSK", "X.DSK.HFV", longest}));
+    // Two drivers writing one file would corrupt it, so a name with both is a hard disk alone.
+    EXPECT_EQ(found("floppy"), (Names{"A.DSK.OLD", "GAME.DSK", longest}));
     EXPECT_EQ(found("disk"), (Names{"SYSTEM~1.HFV", "X.DSK.HFV", "{\xE4|}.HFV"}));
 }
 

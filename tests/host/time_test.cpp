@@ -118,6 +118,7 @@ TEST(HostTime, DelaysConvertBothWays)
     }
     EXPECT_EQ(timer_host2mac_time({-1, 999999}), 0);
     EXPECT_EQ(timer_host2mac_time({0, -5}), 0);
+    EXPECT_EQ(timer_host2mac_time({INT32_MAX, 0}), INT32_MAX);
 }
 
 }  // namespace

@@ -73,13 +73,14 @@ TEST(Input, MouseModeNudgesClicksAndSendsReturn)
 {
     play({{UP | LEFT, "(0,-1) (-1,0)"}, {DOWN | RIGHT, "(0,1) (1,0)"}, {0, ""}});
     play({{CROSS, "+m0"}, {0, "-m0"}, {R, "+m0"}, {0, "-m0"}, {0, ""}});
-    play({{START, "+24"}, {START, "+24"}, {0, "-24"}, {0, ""}});
+    play({{START, "+24"}, {START, ""}, {START, ""}, {0, "-24"}, {0, ""}});
     play({{SQUARE | TRIANGLE | CIRCLE | L, ""}, {0, ""}});
 }
 
-TEST(Input, NothingIsReleasedUntilEveryButtonIs)
+TEST(Input, TheMouseButtonWaitsForEveryButtonButReturnFollowsStart)
 {
-    play({{CROSS | START, "+m0 +24"}, {START, "+24"}, {L, ""}, {0, "-m0 -24"}});
+    play({{CROSS | START, "+m0 +24"}, {START, ""}, {L, "-24"}, {0, "-m0"}});
+    play({{L | START, "+24"}, {L, "-24"}, {L | START, "+24"}, {START, ""}, {0, "-24"}});
 }
 
 TEST(Input, SelectSwitchesModeOnTheRelease)
@@ -87,6 +88,26 @@ TEST(Input, SelectSwitchesModeOnTheRelease)
     play({{SELECT, ""}, {DOWN, "(0,1)"}, {0, ""}, {DOWN, "+33"}, {0, "-33"}});
     EXPECT_EQ(sample(0, 100, 150), "(-2,0) (0,2)");
     play({{SELECT, ""}, {0, ""}, {DOWN, "(0,1)"}, {0, ""}});
+}
+
+TEST(Input, LeavingAModeLetsGoOfWhatItPressed)
+{
+    // Shift is collected for a chord when SELECT comes. The chord waits for keyboard mode again,
+    // but its Shift is not down in mouse mode.
+    play({{SELECT, ""},
+          {0, ""},
+          {LEFT, ""},
+          {LEFT | UP, "+38"},
+          {LEFT | UP | SELECT, "-38 +38"},
+          {0, "-38"},
+          {CROSS, "+m0"},
+          {CROSS, "+m0"},
+          {0, "-m0"}});
+    play_in_keyboard_mode({{CIRCLE, "+38 +2b"}, {0, "-2b -38"}});
+
+    play(
+        {{START | R | SELECT, "+24 +m0"}, {SELECT, "-24"}, {0, "-m0"}, {CROSS, "+31"}, {0, "-31"}});
+    play({{SELECT, ""}, {0, ""}});
 }
 
 TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)

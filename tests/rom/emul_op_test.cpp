@@ -1,10 +1,10 @@
 #include "rom/emul_op.h"
 
+#include "drivers/drives.h"
 #include "host/interrupts.h"
 #include "host/prefs.h"
 #include "host/xpram.h"
 #include "rom/fake_services.h"
-#include "rom/macos_util.h"
 #include "rom/patched_mac.h"
 #include "support/quit.h"
 

@@ -1,9 +1,9 @@
 // A Mac whose ROM has been patched, and a Device Manager just big enough to call a driver in it.
 #pragma once
 
+#include "code_words.h"
 #include "cpu/memory.h"
 #include "mac_os.h"
-#include "rom/code_words.h"
 #include "rom/driver_image.h"
 #include "rom/rom_patches.h"
 #include "rom/rom_search.h"

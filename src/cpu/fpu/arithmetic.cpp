@@ -3,7 +3,6 @@
 #include "cpu/fpu/formats.h"
 #include "cpu/fpu/status.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -74,16 +73,28 @@ double with_own_nan(double result, double src, double dst = 0)
     return std::isnan(result) ? default_nan() : result;
 }
 
-// On MIPS even a negation is arithmetic, and may replace a NaN.
+// On MIPS even a negation or an absolute value is arithmetic, and may replace a NaN.
 double negated(double value)
 {
     return std::bit_cast<double>(std::bit_cast<uint64>(value) ^ DOUBLE_SIGN_BIT);
 }
 
+double absolute(double value)
+{
+    return std::bit_cast<double>(std::bit_cast<uint64>(value) & ~DOUBLE_SIGN_BIT);
+}
+
+// Halfway cases go up, not to even. The distance from the floor is exact, and so is a step up.
+double nearest_or_up(double value)
+{
+    const double below = std::floor(value);
+    return std::copysign(value - below < 0.5 ? below : below + 1, value);
+}
+
 double rounded(double value, Rounding rounding)
 {
     switch (rounding) {
-    case TO_NEAREST: return std::floor(value + 0.5);  // Halfway cases go up, not to even.
+    case TO_NEAREST: return nearest_or_up(value);
     case TO_ZERO: return std::trunc(value);
     case DOWNWARD: return std::floor(value);
     default: return std::ceil(value);
@@ -120,15 +131,39 @@ double product(double dst, double src)
     return invalid ? default_nan() : dst * src;
 }
 
-// Also leaves the quotient's sign and its lowest seven bits in the status register.
+// The lowest seven bits of the quotient's magnitude, truncated. Each step takes away a multiple of
+// the divisor that is at least half of what is left, and so is exact.
+uint32 low_quotient_bits(double dst, double src)
+{
+    double left = std::fabs(dst);
+    const double divisor = std::fabs(src);
+    if (std::isfinite(divisor * 128))
+        left = std::fmod(left, divisor * 128);
+    uint32 quotient = 0;
+    for (uint32 bit = 64; bit != 0; bit >>= 1) {
+        if (left >= divisor * bit) {
+            left -= divisor * bit;
+            quotient |= bit;
+        }
+    }
+    return quotient;
+}
+
+// Also leaves the quotient's sign and its lowest seven bits in the status register. To nearest, a
+// halfway quotient goes to even, as on the chip.
 double remainder_of(double dst, double src, Rounding rounding)
 {
-    const double quotient = rounded(dst / src, rounding);
-    const uint32 magnitude =
-        std::isnan(quotient) ? 0 : uint32(std::min<double>(std::fabs(quotient), UINT32_MAX));
+    const double result = rounding == TO_NEAREST ? std::remainder(dst, src) : std::fmod(dst, src);
+    uint32 quotient = 0;  // None, where the result is not a number.
+    if (!std::isnan(result)) {
+        quotient = low_quotient_bits(dst, src);
+        // The remainder has the dividend's sign unless the quotient was rounded away from zero.
+        if (result != 0 && std::signbit(result) != std::signbit(dst))
+            quotient = (quotient + 1) & 0x7F;
+    }
     const uint32 sign = std::signbit(dst) != std::signbit(src) ? 0x80 : 0;
-    replace_status(FPSR_QUOTIENT_BYTE, (sign | (magnitude & 0x7F)) << 16);
-    return dst - quotient * src;
+    replace_status(FPSR_QUOTIENT_BYTE, (sign | quotient) << 16);
+    return result;
 }
 
 uint32 comparison(double dst, double src)
@@ -157,13 +192,13 @@ std::optional<double> monadic(uint32 opmode, double src)
     case FSINH: return std::sinh(src);
     case FCOSH: return std::cosh(src);
     case FTANH: return std::tanh(src);
-    case FATANH: return 0.5 * std::log((src + 1.0) / (1.0 - src));
+    case FATANH: return std::atanh(src);
     case FETOX: return std::exp(src);
-    case FETOXM1: return std::exp(src) - 1.0;
+    case FETOXM1: return std::expm1(src);
     case FTWOTOX: return std::pow(2.0, src);
     case FTENTOX: return std::pow(10.0, src);
     case FLOGN: return std::log(src);
-    case FLOGNP1: return std::log(src + 1.0);
+    case FLOGNP1: return std::log1p(src);
     case FLOG10: return std::log10(src);
     case FLOG2: return std::log(src) / std::numbers::ln2;
     default: return std::nullopt;
@@ -191,7 +226,7 @@ std::optional<double> result_of(uint32 opmode, double dst, double src)
     switch (opmode) {
     case FMOVE: return src;
     case FNEG: return negated(src);
-    case FABS: return src < 0 ? negated(src) : src;
+    case FABS: return absolute(src);
     case FMUL: return product(dst, src);
     default: break;
     }

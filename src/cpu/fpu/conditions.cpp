@@ -59,7 +59,7 @@ void fbcc_opp(uint32 opcode, uint32 pc, uint32 displacement)
 {
     constexpr uint32 LONG_DISPLACEMENT = 0x40;
     if (!is_predicate(opcode))
-        refuse(opcode, pc);
+        refuse(opcode, pc - 2);
     else if (holds(opcode))
         set_pc(pc + (opcode & LONG_DISPLACEMENT ? displacement : uint32(int16(displacement))));
 }
@@ -80,15 +80,16 @@ void fdbcc_opp(uint32 opcode, uint16 condition)
 
 void fscc_opp(uint32 opcode, uint16 condition)
 {
+    const uint32 start = current_pc() - 4;
     if (!is_predicate(condition) || !store_byte(opcode, holds(condition) ? 0xFF : 0))
-        refuse(opcode, current_pc() - 4);
+        refuse(opcode, start);
 }
 
 void ftrapcc_opp(uint32 opcode, uint32 oldpc)
 {
     const uint32 condition = mac_read16(oldpc);
     if (!is_predicate(condition))
-        refuse(opcode, oldpc);
+        refuse(opcode, oldpc - 2);
     else if (holds(condition))
         Exception(VECTOR_TRAPV, oldpc - 2);
 }

@@ -1,6 +1,7 @@
 // Division with the 68k's overflow rule, for every width of DIVU and DIVS.
 #pragma once
 
+#include "cpu/exceptions.h"
 #include "cpu/ops/flags.h"
 
 #include <optional>
@@ -13,6 +14,13 @@ struct Division {
     T quotient;
     T remainder;  // Has the dividend's sign.
 };
+
+// A zero divisor clears C. N, Z and V are left undefined, and here they keep their values.
+inline void raise_zero_divide(uint32 own_address)
+{
+    regflags.flag_c = false;
+    Exception(VECTOR_ZERO_DIVIDE, own_address);
+}
 
 // Divides by a divisor that is not zero, and sets the flags. Gives nothing if the quotient does not
 // fit the divisor's type.

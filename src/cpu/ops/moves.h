@@ -93,8 +93,8 @@ void for_each_register(Word mask, auto visit)
         visit(downwards ? data_register(number[rest]) : address_register(number[rest]));
 }
 
-// MOVEM updates its address register last: -(An) stores the value that An began with, and (An)+
-// discards a value loaded into it.
+// MOVEM updates its address register last: (An)+ discards a value loaded into it, and -(An)
+// stores the value that An began with, less one size on the 68020 and later.
 
 template <class Model, Size T, Ea to>
 void store_multiple(uint32 opcode)
@@ -106,6 +106,8 @@ void store_multiple(uint32 opcode)
     if (!instruction.template check_alignment<T>(address))
         return;
     instruction.finish();
+    if constexpr (downwards && Model::LOWERS_MOVEM_BASE)
+        address_register(number_of<to>(instruction)) = address - sizeof(T);
     for_each_register<downwards>(mask, [&](uint32 reg) {
         address -= downwards ? sizeof(T) : 0;
         write_memory(address, T(reg));

@@ -33,7 +33,7 @@ void divide(uint32 opcode)
         return;
     instruction.finish();
     if (*source == 0)
-        return Exception(VECTOR_ZERO_DIVIDE, own_address);
+        return raise_zero_divide(own_address);
     uint32 &reg = data_register(number_of<to>(instruction));
     if (const auto result = checked_divide(Widened<Divisor>(reg), Divisor(*source)))
         reg = Long(result->remainder) << 16 | Word(result->quotient);

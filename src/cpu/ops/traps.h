@@ -35,10 +35,11 @@ template <class Model, Condition cc, Ea operand>
 void trap_on_condition(uint32 opcode)
 {
     Instruction<Model> instruction(opcode);
+    const uint32 own_address = current_pc();
     skip_trap_operand<operand>(instruction);
     instruction.finish();
     if (condition_true(cc))
-        Exception(VECTOR_TRAPV, current_pc());
+        Exception(VECTOR_TRAPV, own_address);
 }
 
 // CHK.

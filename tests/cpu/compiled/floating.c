@@ -78,6 +78,7 @@ static void conversions(void)
     static volatile int8_t byte;
     static volatile int16_t word;
     static volatile float single;
+    static volatile long double extended;
     for (int i = 0; i < ROUNDS; i++) {
         const uint32_t bits = random32();
         const double fraction = random_fraction();
@@ -90,6 +91,8 @@ static void conversions(void)
         note((int32_t)(fraction * 2e9));
         note((uint32_t)((fraction + 1) * 2e9));
         note64((int64_t)(fraction * 1e15));
+        extended = (double)((fraction + 1) * 9e18);
+        note64((uint64_t)extended);
     }
 }
 

@@ -11,7 +11,10 @@ enum Opmode : uint16 {
     FINT = 0x01,
     FINTRZ = 0x03,
     FSQRT = 0x04,
+    FLOGNP1 = 0x06,
+    FETOXM1 = 0x08,
     FASIN = 0x0C,
+    FATANH = 0x0D,
     FLOGN = 0x14,
     FABS = 0x18,
     FNEG = 0x1A,
@@ -61,12 +64,15 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FINTRZ, 9, -2.7, -2, CC_N},
         {FINTRZ, 9, 1e300, 1e300, 0},
         {FABS, 9, -INF, INF, CC_I},
-        {FABS, 9, -0.0, -0.0, CC_N | CC_Z},
-        {FABS, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
+        {FABS, 9, -0.0, 0.0, CC_Z},
+        {FABS, 9, NEGATIVE_NAN, pattern(0x7FF4000000000000), CC_NAN},
         {FNEG, 9, 0.0, -0.0, CC_N | CC_Z},
         {FNEG, 9, QUIET_NAN, pattern(0xFFF8000000000000), CC_N | CC_NAN},
         {FSQRT, QUIET_NAN, 6.25, 2.5, 0},
         {FLOGN, 9, 0, -INF, CC_N | CC_I},
+        {FLOGNP1, 9, 1e-20, 1e-20, 0},
+        {FETOXM1, 9, 1e-20, 1e-20, 0},
+        {FATANH, 9, -1e-20, -1e-20, CC_N},
 
         {FADD, 1, -1, 0.0, CC_Z},
         {FSUB, 1, 3, -2, CC_N},
@@ -161,12 +167,18 @@ TEST_F(FpuArithmetic, SineAndCosineTogether)
 
 TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
 {
-    const double sources[] = {2.5, -2.5, 2.2, -2.7};
-    const double results[4][4] = {{3, -2, 2, -3}, {2, -2, 2, -2}, {2, -3, 2, -3}, {3, -2, 3, -2}};
+    // To nearest, halfway cases go up. A zero keeps the sign of the source.
+    constexpr double ODD = 0x1p52 + 1;
+    const double sources[] = {2.5, -2.5, 2.2, -2.7, 0.49999999999999994, ODD, -0.3};
+    const double results[4][7] = {{3, -2, 2, -3, 0, ODD, -0.0},
+                                  {2, -2, 2, -2, 0, ODD, -0.0},
+                                  {2, -3, 2, -3, 0, ODD, -1},
+                                  {3, -2, 3, -2, 1, ODD, -0.0}};
     for (int mode = 0; mode < 4; mode++) {
         regs.fp_control = 0xFFCF | mode << 4;
-        for (int i = 0; i < 4; i++)
-            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i]) << "mode " << mode;
+        for (int i = 0; i < 7; i++)
+            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i])
+                << "mode " << mode << ", " << i;
     }
 }
 
@@ -181,8 +193,18 @@ TEST_F(FpuArithmetic, RemaindersLeaveTheQuotientByte)
         {FMOD, -7, 2, -1, 0x0883FFFF},
         {FMOD, -261, -2, -1, 0x0802FFFF},
         {FREM, 7, 2, -1, 0x0804FFFF},
-        {FMOD, 0x1p40, 1, 0.0, 0x047FFFFF},
-        {FMOD, 1, 0, DEFAULT_NAN, 0x017FFFFF},
+        {FREM, 5, 2, 1, 0x0002FFFF},  // Halfway, to the even quotient.
+
+        // Exact, however far apart the operands are. The answers come from exact fractions.
+        {FMOD, 0x1p40, 1, 0.0, 0x0400FFFF},
+        {FMOD, 1e17, 3, 1, 0x0055FFFF},
+        {FMOD, 1, 0x1p-1074, 0.0, 0x0400FFFF},
+        {FMOD, -7, INF, -7, 0x0880FFFF},
+        {FREM, -3.7, 1e-20, 0x1.ad4d43b0f28d8p-70, 0x00A9FFFF},
+
+        // No quotient.
+        {FMOD, 1, 0, DEFAULT_NAN, 0x0100FFFF},
+        {FREM, -INF, 1, DEFAULT_NAN, 0x0180FFFF},
         {FREM, 1, QUIET_NAN, QUIET_NAN, 0x0100FFFF},
     };
     for (const auto &c : cases) {
@@ -207,8 +229,8 @@ TEST_F(FpuArithmetic, NoOperationLetsAHostNanThrough)
 {
     const Value values[] = {0.0, -1, 2.5, 0x1p-1074, -1e308, INF, -INF, QUIET_NAN, NEGATIVE_NAN};
     for (uint16 opmode = 0; opmode <= FSINCOS; opmode++) {
-        if (!is_assigned(opmode) || opmode == FNEG)
-            continue;
+        if (!is_assigned(opmode) || opmode == FNEG || opmode == FABS)
+            continue;  // These change the sign of a NaN, and nothing else.
         for (const Value dst : values) {
             for (const Value src : values) {
                 const Value result = operate(opmode, dst, src);

@@ -104,7 +104,7 @@ constexpr MaskRule MASK_RULES[] = {
      [](const Subject &s) { return s.is("CHK") && !s.took_exception(VECTOR_CHK); }},
     {"undefined: N and Z after a division overflows", SR_N | SR_Z,
      [](const Subject &s) { return s.is("DIVU", "DIVS") && (s.recorded.after.sr & SR_V); }},
-    {"undefined: N, Z and V after a zero divide; departure: it keeps C", SR_N | SR_Z | SR_V | SR_C,
+    {"undefined: N, Z and V after a zero divide", SR_N | SR_Z | SR_V,
      [](const Subject &s) { return s.is("DIVU", "DIVS") && s.took_exception(VECTOR_ZERO_DIVIDE); }},
     {"departure: every model keeps the T0 and M bits written to SR", SR_T0 | SR_M,
      [](const Subject &s) {

@@ -1,4 +1,4 @@
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 #include "cpu/memory.h"
 #include "mac_os.h"

@@ -1,9 +1,6 @@
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 #include "cpu/memory.h"
-#include "drivers/cdrom.h"
-#include "drivers/disk.h"
-#include "drivers/sony.h"
 #include "mac_os.h"
 
 #include <bitset>
@@ -41,9 +38,4 @@ void EnqueueMac(uint32 elem, uint32 queue)
     const uint32 tail = mac_read32(queue + qTail);
     mac_write32(tail != 0 ? tail + qLink : queue + qHead, elem);
     mac_write32(queue + qTail, elem);
-}
-
-bool MountVolume(void *fh)
-{
-    return SonyMountVolume(fh) || DiskMountVolume(fh) || CDROMMountVolume(fh);
 }

@@ -14,6 +14,3 @@ void EnqueueMac(uint32 elem, uint32 queue);
 
 // Where the blocks of an image file of this size lie. The header's bytes make no difference.
 void FileDiskLayout(uint64 size, uint8 *header, uint64 &start, uint64 &length);
-
-// Has the driver that owns this host file mount its disk. False if none does.
-bool MountVolume(void *fh);

@@ -1,5 +1,5 @@
 // Kept apart from macos_util.cpp, so that host file access can be linked without a Mac.
-#include "rom/macos_util.h"
+#include "macos_util.h"
 
 #include "mac_os.h"
 
