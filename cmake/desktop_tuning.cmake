@@ -7,7 +7,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_compile_options(-falign-functions=64 -falign-loops=64)
 
     # The core reverses the bytes of nearly everything that it loads, which most x86 processors can
-    # do in the load itself.
+    # do in the load itself. That saves about one host instruction in twenty, and makes the build
+    # one for this machine alone: on a processor without MOVBE it stops on an illegal instruction.
+    # To choose at run time would cost a call on every access, or a second copy of the core.
     include(CheckCXXSourceRuns)
     check_cxx_source_runs([[
         #include <cpuid.h>

@@ -7,6 +7,7 @@
 # The linker script finds ADDRESS in the symbol LOAD_ADDRESS. The default script puts the function
 # named "entry" there, and the rest of the program, zeroed variables included, behind it.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/compile_objects.cmake)
 
 find_program(M68K_CC m68k-linux-gnu-gcc REQUIRED)
 find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
@@ -39,20 +40,8 @@ function(m68k_binary name)
         set(libraries -lgcc)
     endif()
 
-    set(objects)
-    foreach(source IN LISTS sources)
-        cmake_path(ABSOLUTE_PATH source)
-        list(LENGTH objects number)
-        cmake_path(GET source STEM source_name)
-        set(object ${stem}.dir/${number}-${source_name}.o)
-        add_custom_command(OUTPUT ${object}
-            COMMAND ${M68K_CC} ${flags} ${arg_OPTIONS} -MD -MF ${object}.d -c ${source} -o ${object}
-            DEPENDS ${source}
-            DEPFILE ${object}.d
-            VERBATIM)
-        list(APPEND objects ${object})
-    endforeach()
-    file(MAKE_DIRECTORY ${stem}.dir)
+    compile_objects(objects COMPILER ${M68K_CC} FOLDER ${stem}.dir
+        SOURCES ${sources} FLAGS ${flags} ${arg_OPTIONS})
 
     add_custom_command(OUTPUT ${stem}.bin ${stem}.elf
         COMMAND ${M68K_CC} -nostdlib -static -Wl,--defsym=LOAD_ADDRESS=${arg_ADDRESS}

@@ -69,7 +69,7 @@ void add_fpu_seeds(std::vector<Seed> &seeds, uint8 list)
 
     // Every operation and constant, and then a store, on pairs of those values.
     for (uint16 operation = 0; operation < 0x80; operation++) {
-        for (uint16 n = 0; n < std::ssize(FPU_VALUES); n++) {
+        for (int n = 0; n < std::ssize(FPU_VALUES); n++) {
             Seed &seed = seeds.emplace_back().byte(list).set(Change::A0, Near::Record);
             seed.store_bytes(Near::Record, hex(FPU_VALUES[n]));
             seed.store_bytes({Near::Record, 12},

@@ -12,7 +12,7 @@ struct Driver {
     std::string name;
     uint32 address;
     std::string service;
-    std::string port = "";
+    std::string port{};
     std::map<DriverEntry, int16> fixed_results = {{drvrClose, closErr}};  // With no native call.
 };
 
