@@ -106,8 +106,9 @@ struct ConditionFlags {
     }
 };
 
-// One object, so that MIPS code reaches both records from one base register.
-struct CpuState {
+// One object, so that MIPS code reaches both records from one base register. Aligned so that a
+// data register's address is the object's with the number put into bits 2 to 4.
+struct alignas(32) CpuState {
     RegisterFile registers;
     ConditionFlags flags;
 };
@@ -173,6 +174,27 @@ inline void set_fetch_pointer(const uint8 *pointer)
 }
 #endif
 
+#if defined(__mips__)
+// A register's number is put into the state's address in one instruction, which looks only at the
+// number's low three bits: a field of the opcode can be given as it is, with the bits above it.
+inline constexpr bool TAKES_UNMASKED_NUMBERS = true;
+
+inline uint32 &data_register(fast32 number)
+{
+    // The register is named in the text, not passed, so that GCC sees a function of the number
+    // alone and works it out once in a handler.
+    std::uintptr_t address;
+    asm("move %0, $s6\n\tins %0, %1, 2, 3" : "=&r"(address) : "r"(number));
+    return *reinterpret_cast<uint32 *>(address);  // NOLINT(performance-no-int-to-ptr)
+}
+
+inline uint32 &address_register(fast32 number)
+{
+    return (&data_register(number))[8];
+}
+#else
+inline constexpr bool TAKES_UNMASKED_NUMBERS = false;
+
 inline uint32 &data_register(fast32 number)
 {
     return regs.gpr[number];
@@ -182,6 +204,7 @@ inline uint32 &address_register(fast32 number)
 {
     return std::span(regs.gpr).last<8>()[number];
 }
+#endif
 
 inline uint32 &stack_pointer()
 {

@@ -26,7 +26,9 @@ struct Ea {
 template <Ea ea, class Model>
 fast32 number_of(const Instruction<Model> &instruction)
 {
-    if constexpr (ea.position == 9 && sizeof(fast32) > 4)
+    if constexpr (TAKES_UNMASKED_NUMBERS && ea.mode != ImmQuick)
+        return instruction.opcode() >> ea.position;
+    else if constexpr (ea.position == 9 && sizeof(fast32) > 4)
         return fast32(instruction.opcode() >> 9) - 8 * ea.line;
     else
         return instruction.field(ea.position);
@@ -118,7 +120,7 @@ std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
     if constexpr (ea.is_register()) {
         return Operand<T, ea>(number);
     } else if constexpr (ea.is_memory()) {
-        const uint32 step = sizeof(T) == 1 ? areg_byteinc[number] : sizeof(T);
+        const uint32 step = sizeof(T) == 1 ? areg_byteinc[number % 8] : sizeof(T);
         const uint32 address = effective_address<ea>(instruction) - (ea.mode == Apdi ? step : 0);
         if (!instruction.template check_alignment<T>(address))
             return std::nullopt;
