@@ -182,7 +182,8 @@ inline constexpr bool TAKES_UNMASKED_NUMBERS = true;
 inline uint32 &data_register(fast32 number)
 {
     // The register is named in the text, not passed, so that GCC sees a function of the number
-    // alone and works it out once in a handler.
+    // alone and works it out once in a handler. That is sound, as enter_cpu_thread is the only
+    // code that sets it, once, in a function of its own.
     std::uintptr_t address;
     asm("move %0, $s6\n\tins %0, %1, 2, 3" : "=&r"(address) : "r"(number));
     return *reinterpret_cast<uint32 *>(address);  // NOLINT(performance-no-int-to-ptr)
