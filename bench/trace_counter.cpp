@@ -123,6 +123,7 @@ int main(int argc, char **argv)
     for (const auto &[pc, count] : at_pc)
         in_function[function_at(symbols, pc)] += count;
     std::vector<std::pair<std::uint64_t, const Symbol *>> costliest;
+    costliest.reserve(in_function.size());
     for (const auto &[symbol, count] : in_function)
         costliest.emplace_back(count, symbol);
     std::ranges::sort(costliest, std::greater{});

@@ -33,7 +33,7 @@ struct AddressSpace {
     const addrbank *banks[BANK_COUNT];
 };
 
-extern AddressSpace address_space;
+// address_space itself is declared beside the CPU's registers, which on MIPS hold its address.
 inline constexpr auto &mem_banks = address_space.banks;
 
 // Maps RAM, ROM and frame buffer as machine.h describes them.
