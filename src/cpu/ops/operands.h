@@ -103,8 +103,12 @@ uint32 immediate(Instruction<Model> &instruction)
     } else if constexpr (ea.mode == ImmQuick && ea.position == 0) {
         return sign_extend(Byte(instruction.opcode()));
     } else {
+        // Where register numbers come unmasked, the value is worked out rather than looked up:
+        // the mask is needed either way, and the table's address would cost two more.
         static_assert(ea.mode == ImmQuick);
-        const uint32 value = imm8_table[number_of<ea>(instruction)];
+        const uint32 value = TAKES_UNMASKED_NUMBERS
+                                 ? ((instruction.opcode() >> ea.position) - 1) % 8 + 1
+                                 : imm8_table[number_of<ea>(instruction)];
         if (value < 1 || value > 8)
             __builtin_unreachable();  // Spares the shifts their cases for other counts.
         return value;
@@ -120,7 +124,9 @@ std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
     if constexpr (ea.is_register()) {
         return Operand<T, ea>(number);
     } else if constexpr (ea.is_memory()) {
-        const uint32 step = sizeof(T) == 1 ? areg_byteinc[number % 8] : sizeof(T);
+        const uint32 byte_step =
+            TAKES_UNMASKED_NUMBERS ? 1 + (number % 8 == 7) : areg_byteinc[number];
+        const uint32 step = sizeof(T) == 1 ? byte_step : sizeof(T);
         const uint32 address = effective_address<ea>(instruction) - (ea.mode == Apdi ? step : 0);
         if (!instruction.template check_alignment<T>(address))
             return std::nullopt;
