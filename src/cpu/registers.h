@@ -152,6 +152,25 @@ inline void set_fetch_pointer(const uint8 *pointer)
 {
     fetch_register = pointer;
 }
+
+// A register's number is put into the state's address in one instruction, which looks only at the
+// number's low three bits: a field of the opcode can be given as it is, with the bits above it.
+inline constexpr bool TAKES_UNMASKED_NUMBERS = true;
+
+inline uint32 &data_register(fast32 number)
+{
+    // The register is named in the text, not passed, so that GCC sees a function of the number
+    // alone and works it out once in a handler. That is sound, as enter_cpu_thread is the only
+    // code that sets it, once, in a function of its own.
+    std::uintptr_t address;
+    asm("move %0, $s6\n\tins %0, %1, 2, 3" : "=&r"(address) : "r"(number));
+    return *reinterpret_cast<uint32 *>(address);  // NOLINT(performance-no-int-to-ptr)
+}
+
+inline uint32 &address_register(fast32 number)
+{
+    return (&data_register(number))[8];
+}
 #else
 inline constexpr RegisterFile &regs = cpu_state.registers;
 inline constexpr ConditionFlags &regflags = cpu_state.flags;
@@ -172,28 +191,7 @@ inline void set_fetch_pointer(const uint8 *pointer)
 {
     regs.fetch_ptr = pointer;
 }
-#endif
 
-#if defined(__mips__)
-// A register's number is put into the state's address in one instruction, which looks only at the
-// number's low three bits: a field of the opcode can be given as it is, with the bits above it.
-inline constexpr bool TAKES_UNMASKED_NUMBERS = true;
-
-inline uint32 &data_register(fast32 number)
-{
-    // The register is named in the text, not passed, so that GCC sees a function of the number
-    // alone and works it out once in a handler. That is sound, as enter_cpu_thread is the only
-    // code that sets it, once, in a function of its own.
-    std::uintptr_t address;
-    asm("move %0, $s6\n\tins %0, %1, 2, 3" : "=&r"(address) : "r"(number));
-    return *reinterpret_cast<uint32 *>(address);  // NOLINT(performance-no-int-to-ptr)
-}
-
-inline uint32 &address_register(fast32 number)
-{
-    return (&data_register(number))[8];
-}
-#else
 inline constexpr bool TAKES_UNMASKED_NUMBERS = false;
 
 inline uint32 &data_register(fast32 number)
