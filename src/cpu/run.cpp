@@ -1,6 +1,7 @@
 #include "cpu/run.h"
 
 #include "cpu/conditions.h"
+#include "cpu/decoder.h"
 #include "cpu/dispatch.h"
 #include "cpu/exceptions.h"
 #include "cpu/glue.h"
@@ -11,7 +12,6 @@
 #include <pspdebug.h>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <utility>
 
@@ -48,26 +48,18 @@ void admit_interrupt()
 // How an instruction changes the flow of control, as far as the T0 bit is concerned.
 enum class Flow : uint8 { NONE, ALWAYS, WHEN_TAKEN, WHEN_LOOPING };
 
-// By mnemonic, from the names that the pattern table gives them.
-const std::array<Flow, 256> &flow_by_mnemonic()
+// By the name that the pattern table gives the instruction. Only a traced instruction asks.
+Flow flow_of(std::string_view mnemonic)
 {
-    static const std::array<Flow, 256> flows = [] {
-        constexpr std::pair<std::string_view, Flow> CHANGES[] = {
-            {"JSR", Flow::ALWAYS},        {"JMP", Flow::ALWAYS},   {"BSR", Flow::ALWAYS},
-            {"RTS", Flow::ALWAYS},        {"RTD", Flow::ALWAYS},   {"RTR", Flow::ALWAYS},
-            {"STOP", Flow::ALWAYS},       {"TRAPV", Flow::ALWAYS}, {"Bcc", Flow::WHEN_TAKEN},
-            {"DBcc", Flow::WHEN_LOOPING},
-        };
-        std::array<Flow, 256> by_mnemonic{};
-        for (const MnemonicName *entry = lookuptab; !entry->name.empty(); entry++) {
-            for (const auto &[name, flow] : CHANGES) {
-                if (entry->name == name)
-                    by_mnemonic[entry->mnemonic] = flow;
-            }
-        }
-        return by_mnemonic;
-    }();
-    return flows;
+    constexpr std::pair<std::string_view, Flow> CHANGES[] = {
+        {"JSR", Flow::ALWAYS},        {"JMP", Flow::ALWAYS},   {"BSR", Flow::ALWAYS},
+        {"RTS", Flow::ALWAYS},        {"RTD", Flow::ALWAYS},   {"RTR", Flow::ALWAYS},
+        {"STOP", Flow::ALWAYS},       {"TRAPV", Flow::ALWAYS}, {"Bcc", Flow::WHEN_TAKEN},
+        {"DBcc", Flow::WHEN_LOOPING},
+    };
+    const auto *found =
+        std::ranges::find(CHANGES, mnemonic, &std::pair<std::string_view, Flow>::first);
+    return found == std::end(CHANGES) ? Flow::NONE : found->second;
 }
 
 // Whether the T0 bit traces the instruction that is about to run.
@@ -75,7 +67,7 @@ bool changes_flow(uint32 opcode)
 {
     const DecodedOpcode &decoded = table68k[opcode];
     const auto condition = Condition(decoded.condition);
-    switch (flow_by_mnemonic()[decoded.mnemonic]) {
+    switch (flow_of(mnemonic_name(decoded.mnemonic))) {
     case Flow::NONE: return false;
     case Flow::ALWAYS: return true;
     case Flow::WHEN_TAKEN: return condition_true(condition);
