@@ -46,12 +46,17 @@ inline void store_low(uint32 &word, T value)
 #if defined(__mips__) && (__mips_isa_rev >= 2 || defined(_MIPS_ARCH_ALLEGREX))
 // GCC turns the shift and the OR into a halfword, which it then swaps and masks. Putting one byte
 // above the other takes a single instruction, and leaves the upper half clear. That is the quickest
-// way even where two more bytes follow.
+// way even where two more bytes follow. It is written as a bit field, which GCC inserts with `ins`
+// and can then move into a delay slot, as it cannot move assembly.
 inline uint32 load_be16(const uint8 *p)
 {
-    uint32 word = p[1];
-    asm("ins %0, %1, 8, 24" : "+r"(word) : "r"(uint32(p[0])));
-    return word;
+    struct Halves {
+        uint32 low : 8;
+        uint32 high : 24;
+    };
+    auto word = std::bit_cast<Halves>(uint32(p[1]));
+    word.high = p[0];
+    return std::bit_cast<uint32>(word);
 }
 
 inline uint32 load_leading_be16(const uint8 *p)

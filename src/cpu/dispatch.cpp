@@ -6,9 +6,19 @@
 #include <algorithm>
 #include <cstdlib>
 
-OpHandler cpufunctbl[OPCODE_COUNT];
-
 namespace {
+
+#if defined(__mips__)
+using HandlerTable = OpHandler[OPCODE_COUNT];
+
+HandlerTable &allocate_table()
+{
+    void *table = std::aligned_alloc(sizeof(HandlerTable), sizeof(HandlerTable));
+    if (!table)
+        std::abort();
+    return *static_cast<HandlerTable *>(table);
+}
+#endif
 
 int chosen_list()
 {
@@ -20,6 +30,12 @@ int chosen_list()
 }
 
 }  // namespace
+
+#if defined(__mips__)
+OpHandler (&cpufunctbl)[OPCODE_COUNT] = allocate_table();
+#else
+OpHandler cpufunctbl[OPCODE_COUNT];
+#endif
 
 void init_m68k()
 {

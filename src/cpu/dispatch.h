@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cpu/decoder.h"
+#include "cpu/registers.h"
 #include "types.h"
 
 using OpHandler = void (*)(uint32 opcode);
@@ -30,7 +31,21 @@ inline constexpr HandlerSet HANDLER_SETS[] = {
     {op_smalltbl_3, LEVEL_68010}, {op_smalltbl_4, LEVEL_68000}, {op_smalltbl_5, LEVEL_68000},
 };
 
+#if defined(__mips__)
+// On MIPS the run loop finds an opcode's entry by putting the opcode into bits 2 to 17 of the last
+// entry's address, one instruction where a shift and an add take two. That needs the table aligned
+// to its own size, which a loader need not keep for a static object, so it is allocated.
+extern OpHandler (&cpufunctbl)[OPCODE_COUNT];
+#else
 extern OpHandler cpufunctbl[OPCODE_COUNT];
+#endif
+
+// Runs a handler as the run loop does, from the fetch pointer on its opcode.
+inline void run_handler(OpHandler handler, uint32 opcode)
+{
+    skip_opcode();
+    handler(opcode);
+}
 
 // Decodes the patterns and installs the handlers for CPUType and FPUType.
 void init_m68k();

@@ -157,6 +157,10 @@ inline void set_fetch_pointer(const uint8 *pointer)
 // number's low three bits: a field of the opcode can be given as it is, with the bits above it.
 inline constexpr bool TAKES_UNMASKED_NUMBERS = true;
 
+// The run loop steps over the opcode in the delay slot of the handler's call, where it costs
+// nothing, and so saves nearly every handler a step of its own.
+inline constexpr uint32 OPCODE_SKIPPED = 2;
+
 inline uint32 &data_register(fast32 number)
 {
     // The register is named in the text, not passed, so that GCC sees a function of the number
@@ -193,6 +197,8 @@ inline void set_fetch_pointer(const uint8 *pointer)
 }
 
 inline constexpr bool TAKES_UNMASKED_NUMBERS = false;
+
+inline constexpr uint32 OPCODE_SKIPPED = 0;
 
 inline uint32 &data_register(fast32 number)
 {
@@ -232,6 +238,19 @@ void m68k_reset();
 inline uint32 current_pc()
 {
     return regs.pc_base + uint32(fetch_pointer() - regs.fetch_base);
+}
+
+// A handler begins with the fetch pointer OPCODE_SKIPPED bytes past its opcode. Between two
+// instructions it is on the next opcode.
+
+inline void skip_opcode()
+{
+    set_fetch_pointer(fetch_pointer() + OPCODE_SKIPPED);
+}
+
+inline void back_to_opcode()
+{
+    set_fetch_pointer(fetch_pointer() - OPCODE_SKIPPED);
 }
 
 // Loads the program counter. An address in unmapped space ends the emulation.

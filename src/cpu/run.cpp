@@ -12,6 +12,7 @@
 #include <pspdebug.h>
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <utility>
 
@@ -140,24 +141,65 @@ void run_emulator_operation(uint32 opcode)
     refill_prefetch();
 }
 
+#if defined(__mips__)
+// The address of an entry of the dispatch table, kept from one instruction to the next. The table
+// is aligned to its size, so an opcode replaces the last one in one instruction. That is written as
+// a bit field rather than in assembly, so that GCC can move it into a delay slot.
+class TableEntry {
+public:
+    explicit TableEntry(OpHandler *table) : address_(std::bit_cast<Address>(table)) {}
+
+    OpHandler move_to(uint32 opcode)
+    {
+        address_.opcode = opcode;
+        return *std::bit_cast<OpHandler *>(address_);
+    }
+
+private:
+    struct Address {
+        uint32 alignment : 2;
+        uint32 opcode : 16;
+        uint32 table : 14;
+    };
+    Address address_;
+};
+#else
+class TableEntry {
+public:
+    explicit TableEntry(OpHandler *table) : table_(table) {}
+
+    OpHandler move_to(uint32 opcode) const { return table_[opcode]; }
+
+private:
+    OpHandler *table_;
+};
+#endif
+
 }  // namespace
 
 void m68k_go(int)
 {
     if (should_leave())
         return;
+    TableEntry entry(cpufunctbl);
     do {
         // Each opcode is read before the test that may find the loop is to end, which is harmless,
         // and gives the branch something to do in its delay slot.
         uint32 opcode = load_leading_be16(fetch_pointer());
         do {
-            cpufunctbl[opcode](opcode);
+            run_handler(entry.move_to(opcode), opcode);
             opcode = load_leading_be16(fetch_pointer());
         } while (!pending_work());
     } while (serve_special_flags());
 }
 
 void op_illg(uint32 opcode)
+{
+    back_to_opcode();
+    refuse_opcode(opcode);
+}
+
+void refuse_opcode(uint32 opcode)
 {
     if (recover_from_guard())
         return;

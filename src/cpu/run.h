@@ -8,9 +8,12 @@ extern int32 quit_program;
 
 void m68k_go(int);
 
-// Runs an emulator operation, or raises the line-A, line-F or illegal-instruction exception.
-// The fetch pointer must be on the opcode.
+// Runs an emulator operation, or raises the line-A, line-F or illegal-instruction exception, from
+// a handler that has not yet moved the fetch pointer.
 void op_illg(uint32 opcode);
 void op_illg_1(uint32 opcode);
+
+// The same, with the fetch pointer on the opcode.
+void refuse_opcode(uint32 opcode);
 
 void mmu_op(uint32 opcode, uint16 extension);

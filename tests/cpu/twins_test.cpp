@@ -112,7 +112,7 @@ private:
         set_pc(start_.pc);
         outcome.accesses.clear();
 
-        handler(opcode);
+        run_handler(handler, opcode);
 
         MakeSR();
         std::ranges::copy(regs.gpr, outcome.registers.begin());

@@ -63,7 +63,8 @@ void check_transfer(WatchedImage &image, const Request &request, uint32 opcode)
 // In the guard past an area, an opcode is not executed at all.
 bool is_in_guard()
 {
-    return !mac_span(current_pc(), 1) || mac_to_host(current_pc()) != fetch_pointer();
+    const uint32 pc = current_pc() - OPCODE_SKIPPED;
+    return !mac_span(pc, 1) || mac_to_host(pc) != fetch_pointer() - OPCODE_SKIPPED;
 }
 
 void watched_prime(uint32 opcode)

@@ -25,6 +25,7 @@ void call_trap_handler(uint32 trap)
     trap_handler(uint16(trap), r);
     std::copy_n(r.data_regs, 8, &data_register(0));
     std::copy_n(r.addr_regs, 8, &address_register(0));
+    back_to_opcode();
     set_pc(current_pc() + 2);
 }
 
@@ -82,7 +83,7 @@ void TestMachine::load(const Words &code)
 void TestMachine::step()
 {
     const uint32 opcode = load_be16(fetch_pointer());
-    cpufunctbl[opcode](opcode);
+    run_handler(cpufunctbl[opcode], opcode);
 }
 
 void TestMachine::run(const Words &code)

@@ -168,7 +168,7 @@ bool put_fp_value(double value, uint32 opcode, uint16 command)
 void refuse(uint32 opcode, uint32 address)
 {
     set_pc(address);
-    op_illg(opcode);
+    refuse_opcode(opcode);
 }
 
 }  // namespace fpu

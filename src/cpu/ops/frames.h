@@ -27,7 +27,7 @@ void link(uint32 opcode)
 
     // LINK prefetches twice: it sees its displacement afresh, and the next instruction sees its
     // store.
-    instruction.prefetch();
+    instruction.prefetch_again();
     const uint32 displacement = immediate<Long, size>(instruction);
 
     uint32 &frame_pointer = address_register(instruction.field(0));

@@ -9,6 +9,8 @@
 #include "cpu/ops/sizes.h"
 #include "cpu/registers.h"
 
+#include <cstring>
+
 namespace ops {
 
 // The fetch pointer stays on the opcode while the words after it are read. Their count is known to
@@ -23,13 +25,16 @@ public:
     // Where the instruction begins, for the exceptions that record it, until it jumps. This is
     // worked out from how far the instruction has moved the fetch pointer, which costs nothing
     // where it is not asked for; noting it up front made other handlers slower.
-    uint32 address() const { return current_pc() - (finished_ ? length_ : 0) - skipped_; }
+    uint32 address() const
+    {
+        return current_pc() - (finished_ ? length_ : OPCODE_SKIPPED) - skipped_;
+    }
 
     // The three-bit field of the opcode whose lowest bit is the given one.
     uint32 field(int position) const { return opcode_ >> position & 7; }
 
     // The address of the next word to be read: after the last, of the next instruction.
-    uint32 next_address() const { return current_pc() + length_; }
+    uint32 next_address() const { return current_pc() - OPCODE_SKIPPED + length_; }
 
     // Takes the next extension word or words. A byte lies in the low half of a word.
     template <Size T>
@@ -55,12 +60,20 @@ public:
 
         // The full format's length varies. Leaving the fetch pointer ahead by as much keeps length_
         // a constant.
-        const uint8 *displacements = fetch_pointer() + length_;
+        const uint8 *displacements = stream() + length_;
         set_fetch_pointer(displacements);
         const uint32 address = get_disp_ea_020(base, ext);
         skipped_ += uint32(fetch_pointer() - displacements);
-        set_fetch_pointer(fetch_pointer() - length_);
+        set_fetch_pointer(fetch_pointer() - length_ + OPCODE_SKIPPED);
         return address;
+    }
+
+    // Raises an exception that stacks the instruction's own address, or once it has finished, the
+    // next one's.
+    void raise(Vector nr) const
+    {
+        leave_unfinished();
+        Exception(nr, 0);
     }
 
     // The checks give false once they have raised their exception. The handler then just returns.
@@ -69,7 +82,7 @@ public:
     {
         if (regs.supervisor)
             return true;
-        Exception(VECTOR_PRIVILEGE, 0);
+        raise(VECTOR_PRIVILEGE);
         return false;
     }
 
@@ -78,6 +91,7 @@ public:
     {
         if (!Model::ADDRESS_ERRORS || sizeof(T) == 1 || address % 2 == 0)
             return true;
+        leave_unfinished();
         raise_address_error(opcode_, address, length_);
         return false;
     }
@@ -86,6 +100,7 @@ public:
     {
         if (!Model::ADDRESS_ERRORS || displacement % 2 == 0)
             return true;
+        leave_unfinished();
         raise_address_error(opcode_, current_pc() + 2 + displacement, 2);
         return false;
     }
@@ -94,7 +109,7 @@ public:
     // then fetched what follows; it also makes the bank call the handler's last.
     void finish()
     {
-        set_fetch_pointer(fetch_pointer() + length_);
+        set_fetch_pointer(fetch_pointer() + length_ - OPCODE_SKIPPED);
         finished_ = true;
         prefetch();
     }
@@ -104,7 +119,7 @@ public:
     // The displacement counts from the word after the opcode.
     void branch(uint32 displacement) const
     {
-        go_to_offset(uint32(fetch_pointer() - regs.fetch_base) + 2 + displacement);
+        go_to_offset(uint32(stream() - regs.fetch_base) + 2 + displacement);
     }
 
     static void prefetch()
@@ -113,7 +128,26 @@ public:
             refill_prefetch();
     }
 
+    // Refills the prefetch before the instruction has finished, from its opcode on.
+    static void prefetch_again()
+    {
+        if (Model::PREFETCHES)
+            std::memcpy(regs.prefetch_bytes, stream(), sizeof regs.prefetch_bytes);
+    }
+
 private:
+    // Puts the fetch pointer where the instruction found it between instructions, unless it has
+    // finished, for an exception that is to stack the address there.
+    void leave_unfinished() const
+    {
+        if (!finished_)
+            back_to_opcode();
+    }
+
+    // Until the instruction finishes, where its words begin: the opcode, plus any displacements
+    // that take_indexed has passed.
+    static const uint8 *stream() { return fetch_pointer() - OPCODE_SKIPPED; }
+
     // The instruction stream, at an offset from the opcode. What has been prefetched comes from the
     // copy, and so misses a store made since.
 
@@ -124,19 +158,19 @@ private:
 
     static uint32 instr_byte(uint32 offset)
     {
-        return is_prefetched(offset) ? regs.prefetch_bytes[offset] : fetch_pointer()[offset];
+        return is_prefetched(offset) ? regs.prefetch_bytes[offset] : stream()[offset];
     }
 
     static uint32 instr_word(uint32 offset)
     {
         return is_prefetched(offset) ? load_be16(regs.prefetch_bytes + offset)
-                                     : load_leading_be16(fetch_pointer() + offset);
+                                     : load_leading_be16(stream() + offset);
     }
 
     static uint32 instr_long(uint32 offset)
     {
         return is_prefetched(offset) ? instr_word(offset) << 16 | instr_word(offset + 2)
-                                     : load_be32(fetch_pointer() + offset);
+                                     : load_be32(stream() + offset);
     }
 
     // Only a target outside the program counter's bank has to be translated.

@@ -98,7 +98,7 @@ void return_from_exception(uint32 opcode)
         format = pop_word() >> 12;
         const auto tail = frame_tail_size(format);
         if (!tail)
-            return Exception(VECTOR_FORMAT_ERROR, 0);
+            return instruction.raise(VECTOR_FORMAT_ERROR);
         stack_pointer() += *tail;
         write_status(status);
     } while (format == FORMAT_THROWAWAY);
