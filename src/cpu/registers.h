@@ -161,6 +161,10 @@ inline constexpr bool TAKES_UNMASKED_NUMBERS = true;
 // nothing, and so saves nearly every handler a step of its own.
 inline constexpr uint32 OPCODE_SKIPPED = 2;
 
+// With the fetch pointer in a register, a handler reads its opcode again after a call in one load.
+// Keeping it across the call would take a saved register, and three instructions.
+inline constexpr bool REREADS_OPCODE = true;
+
 inline uint32 &data_register(fast32 number)
 {
     // The register is named in the text, not passed, so that GCC sees a function of the number
@@ -199,6 +203,8 @@ inline void set_fetch_pointer(const uint8 *pointer)
 inline constexpr bool TAKES_UNMASKED_NUMBERS = false;
 
 inline constexpr uint32 OPCODE_SKIPPED = 0;
+
+inline constexpr bool REREADS_OPCODE = false;
 
 inline uint32 &data_register(fast32 number)
 {

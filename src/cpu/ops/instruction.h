@@ -30,6 +30,15 @@ public:
         return current_pc() - (finished_ ? length_ : OPCODE_SKIPPED) - skipped_;
     }
 
+    // After a call, takes the opcode again from the instruction stream where that is cheaper than
+    // keeping it. GCC then loads only the bytes that are still used.
+    void reread_opcode()
+    {
+        if (REREADS_OPCODE)
+            opcode_ =
+                load_be16(fetch_pointer() - (finished_ ? length_ : OPCODE_SKIPPED) - skipped_);
+    }
+
     // The three-bit field of the opcode whose lowest bit is the given one.
     uint32 field(int position) const { return opcode_ >> position & 7; }
 

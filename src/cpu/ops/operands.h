@@ -125,7 +125,7 @@ std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
         return Operand<T, ea>(number);
     } else if constexpr (ea.is_memory()) {
         const uint32 byte_step =
-            TAKES_UNMASKED_NUMBERS ? 1 + (number % 8 == 7) : areg_byteinc[number];
+            TAKES_UNMASKED_NUMBERS ? (number % 8 + 9) / 8 : areg_byteinc[number];  // A7 steps 2.
         const uint32 step = sizeof(T) == 1 ? byte_step : sizeof(T);
         const uint32 address = effective_address<ea>(instruction) - (ea.mode == Apdi ? step : 0);
         if (!instruction.template check_alignment<T>(address))
@@ -144,8 +144,12 @@ std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
 template <Size T, Ea ea, class Model>
 std::optional<T> load(Instruction<Model> &instruction)
 {
-    if (const auto operand = locate<T, ea>(instruction))
-        return operand->read();
+    if (const auto operand = locate<T, ea>(instruction)) {
+        const T value = operand->read();
+        if constexpr (ea.is_memory())
+            instruction.reread_opcode();
+        return value;
+    }
     return std::nullopt;
 }
 
