@@ -179,6 +179,25 @@ inline uint32 &address_register(fast32 number)
 {
     return (&data_register(number))[8];
 }
+
+// For a handler that reaches several registers: one copy of the state's address, into which each
+// number goes in place of the last. That takes one instruction where a fresh copy takes two, if
+// the address of the register before is no longer needed.
+class RegisterCursor {
+public:
+    RegisterCursor() : address_(reinterpret_cast<std::uintptr_t>(state_register)) {}
+
+    uint32 &data_register(fast32 number)
+    {
+        asm("ins %0, %1, 2, 3" : "+r"(address_) : "r"(number));
+        return *reinterpret_cast<uint32 *>(address_);  // NOLINT(performance-no-int-to-ptr)
+    }
+
+    uint32 &address_register(fast32 number) { return (&data_register(number))[8]; }
+
+private:
+    std::uintptr_t address_;
+};
 #else
 inline constexpr RegisterFile &regs = cpu_state.registers;
 inline constexpr ConditionFlags &regflags = cpu_state.flags;
@@ -215,6 +234,12 @@ inline uint32 &address_register(fast32 number)
 {
     return std::span(regs.gpr).last<8>()[number];
 }
+
+class RegisterCursor {
+public:
+    static uint32 &data_register(fast32 number) { return ::data_register(number); }
+    static uint32 &address_register(fast32 number) { return ::address_register(number); }
+};
 #endif
 
 inline uint32 &stack_pointer()

@@ -31,13 +31,19 @@ public:
     }
 
     // After a call, takes the opcode again from the instruction stream where that is cheaper than
-    // keeping it. GCC then loads only the bytes that are still used.
-    void reread_opcode()
+    // keeping it, and starts the registers' cursor afresh. Neither then needs a saved register. GCC
+    // loads only the bytes of the opcode that are still used.
+    void resume_after_call()
     {
         if (REREADS_OPCODE)
             opcode_ =
                 load_be16(fetch_pointer() - (finished_ ? length_ : OPCODE_SKIPPED) - skipped_);
+        registers_ = {};
     }
+
+    // The registers that the instruction names, best asked for in the order of use.
+    uint32 &data_register(fast32 number) { return registers_.data_register(number); }
+    uint32 &address_register(fast32 number) { return registers_.address_register(number); }
 
     // The three-bit field of the opcode whose lowest bit is the given one.
     uint32 field(int position) const { return opcode_ >> position & 7; }
@@ -192,6 +198,7 @@ private:
     }
 
     uint32 opcode_;
+    RegisterCursor registers_;
     uint32 length_ = 2;
     uint32 skipped_ = 0;  // The full format's displacements, which the fetch pointer has passed.
     bool finished_ = false;

@@ -38,13 +38,16 @@ fast32 number_of(const Instruction<Model> &instruction)
 template <Size T, Ea ea>
 class Operand {
 public:
-    // A register number, an address or an immediate value, by the mode.
-    explicit Operand(fast32 where) : where_(where) {}
+    // A register; or an address or an immediate value, by the mode.
+
+    explicit Operand(uint32 &reg) requires(ea.is_register()) : reg_(&reg) {}
+
+    explicit Operand(fast32 where) requires(!ea.is_register()) : where_(where) {}
 
     T read() const
     {
         if constexpr (ea.is_register())
-            return load_low<T>(reg());
+            return load_low<T>(*reg_);
         else if constexpr (ea.is_memory())
             return read_memory<T>(where_);
         else
@@ -55,18 +58,14 @@ public:
     {
         static_assert(ea.mode == Dreg || ea.is_memory() || (ea.mode == Areg && sizeof(T) == 4));
         if constexpr (ea.is_register())
-            store_low(reg(), value);
+            store_low(*reg_, value);
         else
             write_memory(where_, value);
     }
 
 private:
-    uint32 &reg() const
-    {
-        return ea.mode == Dreg ? data_register(where_) : address_register(where_);
-    }
-
-    fast32 where_;
+    uint32 *reg_ = nullptr;
+    fast32 where_ = 0;
 };
 
 // The address that a memory mode names, before any step of (An)+ or -(An).
@@ -78,7 +77,7 @@ uint32 effective_address(Instruction<Model> &instruction)
     if constexpr (ea.mode == PC16 || ea.mode == PC8r)
         base = instruction.next_address();
     else if constexpr (ea.mode != absw && ea.mode != absl)
-        base = address_register(number_of<ea>(instruction));
+        base = instruction.address_register(number_of<ea>(instruction));
 
     if constexpr (ea.mode == Ad16 || ea.mode == PC16 || ea.mode == absw)
         return base + sign_extend(instruction.template take<Word>());
@@ -121,19 +120,24 @@ template <Size T, Ea ea, class Model>
 std::optional<Operand<T, ea>> locate(Instruction<Model> &instruction)
 {
     const fast32 number = number_of<ea>(instruction);
-    if constexpr (ea.is_register()) {
-        return Operand<T, ea>(number);
-    } else if constexpr (ea.is_memory()) {
+    if constexpr (ea.mode == Dreg) {
+        return Operand<T, ea>(instruction.data_register(number));
+    } else if constexpr (ea.mode == Areg) {
+        return Operand<T, ea>(instruction.address_register(number));
+    } else if constexpr (ea.mode == Aipi || ea.mode == Apdi) {
         const uint32 byte_step =
             TAKES_UNMASKED_NUMBERS ? (number % 8 + 9) / 8 : areg_byteinc[number];  // A7 steps 2.
         const uint32 step = sizeof(T) == 1 ? byte_step : sizeof(T);
-        const uint32 address = effective_address<ea>(instruction) - (ea.mode == Apdi ? step : 0);
+        uint32 &base = instruction.address_register(number);
+        const uint32 address = base - (ea.mode == Apdi ? step : 0);
         if (!instruction.template check_alignment<T>(address))
             return std::nullopt;
-        if constexpr (ea.mode == Aipi)
-            address_register(number) = address + step;
-        if constexpr (ea.mode == Apdi)
-            address_register(number) = address;
+        base = ea.mode == Aipi ? address + step : address;
+        return Operand<T, ea>(address);
+    } else if constexpr (ea.is_memory()) {
+        const uint32 address = effective_address<ea>(instruction);
+        if (!instruction.template check_alignment<T>(address))
+            return std::nullopt;
         return Operand<T, ea>(address);
     } else {
         return Operand<T, ea>(immediate<T, ea>(instruction));
@@ -147,7 +151,7 @@ std::optional<T> load(Instruction<Model> &instruction)
     if (const auto operand = locate<T, ea>(instruction)) {
         const T value = operand->read();
         if constexpr (ea.is_memory())
-            instruction.reread_opcode();
+            instruction.resume_after_call();
         return value;
     }
     return std::nullopt;
