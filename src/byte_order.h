@@ -63,6 +63,23 @@ inline uint32 load_leading_be16(const uint8 *p)
 {
     return load_be16(p);
 }
+
+// The same, sign-extended, which takes nothing more: the upper byte is loaded with its sign.
+inline int32 load_be16_signed(const uint8 *p)
+{
+    struct Halves {
+        uint32 low : 8;
+        int32 high : 24;
+    };
+    auto word = std::bit_cast<Halves>(uint32(p[1]));
+    word.high = int8(p[0]);
+    return std::bit_cast<int32>(word);
+}
+
+inline int32 load_leading_be16_signed(const uint8 *p)
+{
+    return load_be16_signed(p);
+}
 #else
 inline uint32 load_be16(const uint8 *p)
 {
@@ -74,6 +91,16 @@ inline uint32 load_be16(const uint8 *p)
 inline uint32 load_leading_be16(const uint8 *p)
 {
     return __builtin_bswap16(load_host<uint32>(p));
+}
+
+inline int32 load_be16_signed(const uint8 *p)
+{
+    return int16(load_be16(p));
+}
+
+inline int32 load_leading_be16_signed(const uint8 *p)
+{
+    return int16(load_leading_be16(p));
 }
 #endif
 

@@ -42,7 +42,7 @@ template <class Model, Condition cc>
 void decrement_and_branch(uint32 opcode)
 {
     Instruction<Model> instruction(opcode);
-    const uint32 displacement = sign_extend(instruction.template take<Word>());
+    const uint32 displacement = instruction.take_signed_word();
     if (condition_true(cc))
         return instruction.finish();
 
@@ -93,7 +93,7 @@ void return_and_deallocate(uint32 opcode)
     if (!instruction.template check_alignment<Long>(stack_pointer()))
         return;
     const uint32 target = pop_long();
-    stack_pointer() += sign_extend(instruction.template take<Word>());
+    stack_pointer() += instruction.take_signed_word();
     instruction.jump(target);
 }
 

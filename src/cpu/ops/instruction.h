@@ -62,6 +62,15 @@ public:
                                   : instr_long(offset));
     }
 
+    // Takes the next word, sign-extended.
+    uint32 take_signed_word()
+    {
+        const uint32 offset = length_;
+        length_ += 2;
+        return is_prefetched(offset) ? load_be16_signed(regs.prefetch_bytes + offset)
+                                     : load_leading_be16_signed(stream() + offset);
+    }
+
     // Takes an index extension and applies it to the base.
     uint32 take_indexed(uint32 base)
     {
@@ -188,10 +197,24 @@ private:
                                      : load_be32(stream() + offset);
     }
 
+    // Whether an offset from the start of the program counter's bank lies outside it. MIPS tests
+    // the upper half in one instruction, where a comparison first needs the bound in a register;
+    // GCC would turn the shift back into the comparison, so it is hidden from it.
+    static bool is_outside_bank(uint32 offset)
+    {
+#if defined(__mips__)
+        uint32 bank = offset / BANK_SIZE;
+        asm("" : "+r"(bank));
+        return bank != 0;
+#else
+        return offset >= BANK_SIZE;
+#endif
+    }
+
     // Only a target outside the program counter's bank has to be translated.
     static void go_to_offset(uint32 offset)
     {
-        if (offset >= BANK_SIZE) [[unlikely]]
+        if (is_outside_bank(offset)) [[unlikely]]
             return set_pc(regs.pc_base + offset);
         set_fetch_pointer(regs.fetch_base + offset);
         prefetch();

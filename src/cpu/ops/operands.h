@@ -80,7 +80,7 @@ uint32 effective_address(Instruction<Model> &instruction)
         base = instruction.address_register(number_of<ea>(instruction));
 
     if constexpr (ea.mode == Ad16 || ea.mode == PC16 || ea.mode == absw)
-        return base + sign_extend(instruction.template take<Word>());
+        return base + instruction.take_signed_word();
     else if constexpr (ea.mode == Ad8r || ea.mode == PC8r)
         return instruction.take_indexed(base);
     else if constexpr (ea.mode == absl)
@@ -93,10 +93,10 @@ uint32 effective_address(Instruction<Model> &instruction)
 template <Size T, Ea ea, class Model>
 uint32 immediate(Instruction<Model> &instruction)
 {
-    if constexpr (ea.mode == Immd) {
+    if constexpr (ea.mode == Imm16 || (ea.mode == Immd && sizeof(T) == 2)) {
+        return instruction.take_signed_word();
+    } else if constexpr (ea.mode == Immd) {
         return sign_extend(instruction.template take<T>());
-    } else if constexpr (ea.mode == Imm16) {
-        return sign_extend(instruction.template take<Word>());
     } else if constexpr (ea.mode == Imm32) {
         return instruction.template take<Long>();
     } else if constexpr (ea.mode == ImmQuick && ea.position == 0) {
