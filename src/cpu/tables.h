@@ -12,11 +12,11 @@ inline constexpr int32 imm8_table[8] = {8, 1, 2, 3, 4, 5, 6, 7};
 // The step of a byte-sized (An)+ or -(An). A7 stays even.
 inline constexpr int32 areg_byteinc[8] = {1, 1, 1, 1, 1, 1, 1, 2};
 
-consteval std::array<int32, 256> table_by_mask(auto entry)
+consteval std::array<uint8, 256> table_by_mask(auto entry)
 {
-    std::array<int32, 256> table = {};
+    std::array<uint8, 256> table = {};
     for (int mask = 0; mask < 256; mask++)
-        table[mask] = entry(uint8(mask));
+        table[mask] = uint8(entry(uint8(mask)));
     return table;
 }
 
