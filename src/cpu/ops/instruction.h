@@ -82,13 +82,10 @@ public:
         if (!(ext & EXT_FULL_FORMAT)) [[likely]]
             return brief_format_address(base, ext);
 
-        // The full format's length varies. Leaving the fetch pointer ahead by as much keeps length_
-        // a constant.
-        const uint8 *displacements = stream() + length_;
-        set_fetch_pointer(displacements);
-        const uint32 address = get_disp_ea_020(base, ext);
-        skipped_ += uint32(fetch_pointer() - displacements);
-        set_fetch_pointer(fetch_pointer() - length_ + OPCODE_SKIPPED);
+        // Nothing is kept across the call, which leaves the brief format's path without a frame.
+        const auto [address, skipped] = take_full_format(base, ext, length_);
+        skipped_ += skipped;
+        resume_after_call();
         return address;
     }
 
@@ -166,6 +163,23 @@ private:
     {
         if (!finished_)
             back_to_opcode();
+    }
+
+    struct FullFormat {
+        uint32 address;
+        uint32 skipped;
+    };
+
+    // The full format's length varies. Leaving the fetch pointer ahead by as much keeps length_ a
+    // constant.
+    [[gnu::noinline]] static FullFormat take_full_format(uint32 base, uint32 ext, uint32 length)
+    {
+        const uint8 *displacements = stream() + length;
+        set_fetch_pointer(displacements);
+        const uint32 address = get_disp_ea_020(base, ext);
+        const auto skipped = uint32(fetch_pointer() - displacements);
+        set_fetch_pointer(fetch_pointer() - length + OPCODE_SKIPPED);
+        return {address, skipped};
     }
 
     // Until the instruction finishes, where its words begin: the opcode, plus any displacements
