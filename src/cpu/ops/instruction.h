@@ -13,8 +13,9 @@
 
 namespace ops {
 
-// The fetch pointer stays on the opcode while the words after it are read. Their count is known to
-// the compiler throughout, so none of this object is left in a handler.
+// The fetch pointer stays where the run loop left it, OPCODE_SKIPPED bytes past the opcode, while
+// the words after it are read. Their count is known to the compiler throughout, so none of this
+// object is left in a handler.
 template <class Model>
 class Instruction {
 public:
@@ -25,10 +26,7 @@ public:
     // Where the instruction begins, for the exceptions that record it, until it jumps. This is
     // worked out from how far the instruction has moved the fetch pointer, which costs nothing
     // where it is not asked for; noting it up front made other handlers slower.
-    uint32 address() const
-    {
-        return current_pc() - (finished_ ? length_ : OPCODE_SKIPPED) - skipped_;
-    }
+    uint32 address() const { return current_pc() - past_opcode(); }
 
     // After a call, takes the opcode again from the instruction stream where that is cheaper than
     // keeping it, and starts the registers' cursor afresh. Neither then needs a saved register. GCC
@@ -36,8 +34,7 @@ public:
     void resume_after_call()
     {
         if (REREADS_OPCODE)
-            opcode_ =
-                load_be16(fetch_pointer() - (finished_ ? length_ : OPCODE_SKIPPED) - skipped_);
+            opcode_ = load_be16(fetch_pointer() - past_opcode());
         registers_ = {};
     }
 
@@ -157,6 +154,9 @@ public:
     }
 
 private:
+    // How far the fetch pointer now is past the opcode.
+    uint32 past_opcode() const { return (finished_ ? length_ : OPCODE_SKIPPED) + skipped_; }
+
     // Puts the fetch pointer where the instruction found it between instructions, unless it has
     // finished, for an exception that is to stack the address there.
     void leave_unfinished() const
