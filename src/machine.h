@@ -4,15 +4,33 @@
 
 #include "types.h"
 
+#include <optional>
+
 constexpr uint16 ROM_VERSION_CLASSIC = 0x0276;  // A 68000 machine with 24-bit addresses.
 constexpr uint16 ROM_VERSION_32 = 0x067C;       // 32-bit clean, run as a Quadra 900.
 
 enum : int { CPU_68000, CPU_68010, CPU_68020, CPU_68030, CPU_68040 };
 
-inline uint16 ROMVersion;
-inline int CPUType;
-inline int FPUType;
-inline bool TwentyFourBitAddressing;
+// What the Mac is: everything that the ROM's version decides, and the processor behind it.
+struct Machine {
+    uint16 rom_version;
+    int cpu;
+    bool fpu;
+    bool twenty_four_bit;  // The low 16 MB repeat through the address space.
+    uint32 ram_size;       // The RAM that the Mac sees, from RAMBaseMac.
+    uint32 rom_base;
+};
+
+// The Mac that a ROM of this version runs, or none for a version that cannot be patched. The
+// 32-bit ROM runs on the processor and FPU asked for, within what a Quadra 900 could have.
+std::optional<Machine> machine_for_rom(uint16 rom_version, int32 cpu = CPU_68030, bool fpu = false);
+
+// The same Mac on another processor, for tests. The 68040 always has its FPU.
+Machine with_processor(Machine machine, int cpu, bool fpu);
+
+// The Mac being emulated. Start-up chooses it once, before the memory is mapped.
+const Machine &machine();
+void use_machine(const Machine &machine);
 
 // Spare host bytes that must follow RAM, the ROM area and the frame buffer's last bank. They take
 // the tail of an access at the last address, and stop a program that runs off the end.
@@ -24,12 +42,10 @@ constexpr uint32 ROM_AREA_SIZE = 0x100000;
 constexpr uint32 ROM_AREA_OFFSET = MAC_RAM_SIZE + GUARD_SIZE;
 constexpr uint32 MAC_BLOCK_SIZE = ROM_AREA_OFFSET + ROM_AREA_SIZE + GUARD_SIZE;
 
+constexpr uint32 RAMBaseMac = 0;
 inline uint8 *RAMBaseHost;
-inline uint32 RAMBaseMac;
-inline uint32 RAMSize;
 
 inline uint8 *ROMBaseHost;
-inline uint32 ROMBaseMac;
 inline uint32 ROMSize;
 
 constexpr uint32 MAC_FRAME_BASE = 0xA0000000;

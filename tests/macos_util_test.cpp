@@ -14,7 +14,7 @@ constexpr uint32 SECOND = 0x3000;
 
 TEST(EnqueueMac, AppendsToEmptyAndOtherQueues)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     mac_write32(SECOND + qLink, 0xDEADBEEF);
     EnqueueMac(FIRST, DrvQHdr);
     EXPECT_EQ(peek(DrvQHdr, 10), hex("0000 00002000 00002000"));
@@ -26,7 +26,7 @@ TEST(EnqueueMac, AppendsToEmptyAndOtherQueues)
 
 TEST(FindFreeDriveNumber, GivesTheLowestGapEvenInAQueueWithoutEnd)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     EXPECT_EQ(FindFreeDriveNumber(1), 1);
 
     EnqueueMac(FIRST, DrvQHdr);

@@ -44,7 +44,7 @@ constexpr ControlRegister CONTROL_REGISTERS[] = {
 const ControlRegister *find_register(uint32 regno, uint32 opcode)
 {
     const auto *found = std::ranges::find(CONTROL_REGISTERS, regno, &ControlRegister::regno);
-    if (found != std::end(CONTROL_REGISTERS) && (found->on_68010 || CPUType != CPU_68010))
+    if (found != std::end(CONTROL_REGISTERS) && (found->on_68010 || machine().cpu != CPU_68010))
         return found;
     op_illg(opcode);
     return nullptr;
@@ -56,7 +56,7 @@ uint32 writable_bits(const ControlRegister &control)
 {
     if (&control.value != &cacr)
         return control.writable_bits;
-    switch (CPUType) {
+    switch (machine().cpu) {
     case CPU_68020: return 0x0003;  // Enable and freeze.
     case CPU_68030: return 0x3313;  // Those two for each cache, burst fill, and write allocation.
     default: return 0x80008000;     // Enable each cache.

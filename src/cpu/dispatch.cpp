@@ -22,11 +22,11 @@ HandlerTable &allocate_table()
 
 int chosen_list()
 {
-    if (CPUType == CPU_68040)
+    if (machine().cpu == CPU_68040)
         return 0;
-    if (FPUType)
+    if (machine().fpu)
         return 1;
-    return CPUType == CPU_68000 ? 4 : CPUType == CPU_68010 ? 3 : 2;
+    return machine().cpu == CPU_68000 ? 4 : machine().cpu == CPU_68010 ? 3 : 2;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void Exception(int nr, uint32 oldpc)
         stack_pointer() = selected_stack();
     }
 
-    if (CPUType == CPU_68000)
+    if (machine().cpu == CPU_68000)
         push_68000_frame(nr);
     else
         push_formatted_frame(nr, oldpc);

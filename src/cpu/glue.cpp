@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr uint32 ROM_BASE_CLASSIC = 0x00400000;
-constexpr uint32 ROM_BASE_32 = 0x40800000;
-
 // Each nested run takes under a kilobyte of the CPU thread's 256 KB stack. Mac OS needs a handful.
 constexpr int MAX_NESTED_RUNS = 128;
 int nested_runs;
@@ -45,17 +42,12 @@ void run_nested(uint32 entry, M68kRegisters *r)
 
 }  // namespace
 
-bool Init680x0()
+void Init680x0()
 {
-    if (ROMVersion != ROM_VERSION_CLASSIC && ROMVersion != ROM_VERSION_32)
-        return false;
     enter_cpu_thread();
-    RAMBaseMac = 0;
-    ROMBaseMac = ROMVersion == ROM_VERSION_CLASSIC ? ROM_BASE_CLASSIC : ROM_BASE_32;
     memory_init();
     init_m68k();
     nested_runs = 0;
-    return true;
 }
 
 void Exit680x0() {}

@@ -11,9 +11,9 @@ struct M68kRegisters {
     uint16 sr_word;
 };
 
-// Places the ROM, maps memory and fills the dispatch table, for the CPU to run on the calling
-// thread. False for an unknown ROMVersion.
-bool Init680x0();
+// Maps memory and fills the dispatch table for the machine in use, for the CPU to run on the
+// calling thread.
+void Init680x0();
 void Exit680x0();
 
 // Resets the CPU and runs it until the emulation ends.

@@ -28,12 +28,6 @@ bool within(uint32 offset, uint32 size, uint32 area_size)
     return offset <= area_size && size <= area_size - offset;
 }
 
-// RAM shows only up to the ROM's address.
-uint32 mapped_ram_size()
-{
-    return std::min(RAMSize, ROMBaseMac);
-}
-
 uint32 mapped_frame_size()
 {
     return (MacFrameSize / BANK_SIZE + 1) * BANK_SIZE;
@@ -95,7 +89,7 @@ uint8 *ram24_xlate(fast32 address)
 
 bool ram_check(uint32 address, uint32 size)
 {
-    return within(address - RAMBaseMac, size, mapped_ram_size());
+    return within(address - RAMBaseMac, size, machine().ram_size);
 }
 
 bool ram24_check(uint32 address, uint32 size)
@@ -120,7 +114,7 @@ uint8 *rom24_xlate(fast32 address)
 
 bool rom_check(uint32 address, uint32 size)
 {
-    return within(address - ROMBaseMac, size, ROMSize);
+    return within(address - machine().rom_base, size, ROMSize);
 }
 
 bool rom24_check(uint32 address, uint32 size)
@@ -251,13 +245,14 @@ void memory_init()
 
     // Translation is then one addition.
     address_space.ram_offset = reinterpret_cast<std::uintptr_t>(RAMBaseHost) - RAMBaseMac;
-    address_space.rom_offset = reinterpret_cast<std::uintptr_t>(ROMBaseHost) - ROMBaseMac;
+    address_space.rom_offset = reinterpret_cast<std::uintptr_t>(ROMBaseHost) - machine().rom_base;
     address_space.frame_offset =
         reinterpret_cast<std::uintptr_t>(MacFrameBaseHost) - MAC_FRAME_BASE;
 
-    map_area(TwentyFourBitAddressing ? ram24_bank : ram_bank, RAMBaseMac, RAMBaseHost,
-             mapped_ram_size());
-    map_area(TwentyFourBitAddressing ? rom24_bank : rom_bank, ROMBaseMac, ROMBaseHost, ROMSize);
+    map_area(machine().twenty_four_bit ? ram24_bank : ram_bank, RAMBaseMac, RAMBaseHost,
+             machine().ram_size);
+    map_area(machine().twenty_four_bit ? rom24_bank : rom_bank, machine().rom_base, ROMBaseHost,
+             ROMSize);
     if (const addrbank *bank = frame_bank())
         map_area(*bank, MAC_FRAME_BASE, MacFrameBaseHost, mapped_frame_size());
 
@@ -265,12 +260,12 @@ void memory_init()
     place_guard(ROMBaseHost + ROM_AREA_SIZE);
 
     // A read that runs past the end of RAM continues with the ROM; a write must not.
-    std::memcpy(RAMBaseHost + RAMSize, ROMBaseHost, SPILL_SIZE);
+    std::memcpy(RAMBaseHost + machine().ram_size, ROMBaseHost, SPILL_SIZE);
 }
 
 void map_banks(const addrbank *bank, int start, int count)
 {
-    const bool repeats = TwentyFourBitAddressing && start < BANKS_IN_16_MB;
+    const bool repeats = machine().twenty_four_bit && start < BANKS_IN_16_MB;
     for (uint32 copy = 0; copy < (repeats ? BANK_COUNT : 1); copy += BANKS_IN_16_MB) {
         for (int i = 0; i < count; i++)
             mem_banks[(copy + start + i) % BANK_COUNT] = bank;

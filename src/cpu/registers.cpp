@@ -20,7 +20,7 @@ uint32 &selected_stack()
 {
     if (!regs.supervisor)
         return regs.user_sp;
-    return regs.master && CPUType >= CPU_68020 ? regs.master_sp : regs.interrupt_sp;
+    return regs.master && machine().cpu >= CPU_68020 ? regs.master_sp : regs.interrupt_sp;
 }
 
 void MakeSR()
@@ -72,7 +72,7 @@ void cancel_trace()
 void m68k_reset()
 {
     stack_pointer() = RESET_STACK;
-    set_pc(ROMBaseMac + ROM_ENTRY_OFFSET);
+    set_pc(machine().rom_base + ROM_ENTRY_OFFSET);
     regflags = {};
     regs.supervisor = 1;
     regs.ipl_mask = 7;

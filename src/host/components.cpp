@@ -18,25 +18,11 @@
 #include "rom/rom_patches.h"
 #include "rom/rom_search.h"
 
-#include <algorithm>
-
 namespace {
 
 // Where the Start Manager looks for the start-up disk.
 constexpr uint32 XPRAM_BOOT_DRIVE = 0x78;
 constexpr uint32 XPRAM_BOOT_DRIVER = 0x7A;
-
-void choose_processor(bool classic)
-{
-    TwentyFourBitAddressing = classic;
-    if (classic) {
-        CPUType = CPU_68000;
-        FPUType = 0;
-    } else {
-        CPUType = std::clamp<int32>(PrefsFindInt32("cpu"), CPU_68020, CPU_68040);
-        FPUType = PrefsFindBool("fpu") || CPUType == CPU_68040;
-    }
-}
 
 void store_xpram_word(uint32 address, uint16 value)
 {
@@ -48,10 +34,11 @@ void store_xpram_word(uint32 address, uint16 value)
 
 bool InitAll()
 {
-    if (!CheckROM())
+    const auto described =
+        machine_for_rom(rom_version(), PrefsFindInt32("cpu"), PrefsFindBool("fpu"));
+    if (!described)
         return fail_with(MSG_UNSUPPORTED_ROM);
-    const bool classic = ROMVersion == ROM_VERSION_CLASSIC;
-    choose_processor(classic);
+    use_machine(*described);
 
     XPRAMInit();
     store_xpram_word(XPRAM_BOOT_DRIVE, PrefsFindInt16("bootdrive"));
@@ -68,8 +55,9 @@ bool InitAll()
     AudioInit();
 
     // The memory map needs the frame buffer, and the patches need the memory map.
-    if (!VideoInit(classic) || !Init680x0())
+    if (!VideoInit(described->rom_version == ROM_VERSION_CLASSIC))
         return false;
+    Init680x0();
     return PatchROM() || fail_with(MSG_UNSUPPORTED_ROM);
 }
 

@@ -31,10 +31,7 @@ bool allocate_mac_memory()
     RAMBaseHost = allocate_zeroed(MAC_BLOCK_SIZE);
     if (!RAMBaseHost)
         return fail_with(MSG_NO_MEMORY);
-    RAMBaseMac = 0;
-    RAMSize = MAC_RAM_SIZE;
     ROMBaseHost = RAMBaseHost + ROM_AREA_OFFSET;
-    ROMBaseMac = RAMSize;  // Until Init680x0 knows which machine this is.
     return true;
 }
 

@@ -22,7 +22,7 @@ constexpr uint32 PHYSICAL_RAM_SIZE = 0x1EF8;
 
 uint32 top_of_ram()
 {
-    return RAMBaseMac + RAMSize;
+    return RAMBaseMac + machine().ram_size;
 }
 
 // The boot globals are a list of the banks of RAM, in a cleared page at its top.
@@ -35,7 +35,7 @@ uint32 build_boot_globals()
 
     const uint32 globals = top_of_ram() - 0x1C;
     mac_write32(globals, RAMBaseMac);
-    mac_write32(globals + 4, RAMSize);
+    mac_write32(globals + 4, machine().ram_size);
     mac_write32(globals + 8, END_OF_BANKS);
     return globals;
 }
@@ -62,10 +62,10 @@ void reset_machine(M68kRegisters &r)
     r.addr_regs[6] = build_boot_globals();
     r.addr_regs[7] = RAMBaseMac + FIRST_STACK;
 
-    const uint32 info = ROMBaseMac + UniversalInfo;
+    const uint32 info = machine().rom_base + UniversalInfo;
     r.data_regs[0] = mac_read32(info + basesValid);
     r.data_regs[1] = mac_read32(info + extValid);
-    r.data_regs[2] = (mac_read32(info + hwCfgWord) & ~HAS_FPU) | (FPUType ? HAS_FPU : 0);
+    r.data_regs[2] = (mac_read32(info + hwCfgWord) & ~HAS_FPU) | (machine().fpu ? HAS_FPU : 0);
     r.addr_regs[0] = info + mac_read32(info + decoderInfoPtr);
     r.addr_regs[1] = info;
 }
@@ -83,20 +83,20 @@ void fix_boot_globals(M68kRegisters &r)
 
 uint32 boot_stack_address()
 {
-    return RAMBaseMac + RAMSize * 3 / 4;
+    return RAMBaseMac + machine().ram_size * 3 / 4;
 }
 
 void fix_ram_size()
 {
     const uint32 reserved = mac_read32(PHYSICAL_RAM_SIZE) - mac_read32(LOGICAL_RAM_SIZE);
-    mac_write32(PHYSICAL_RAM_SIZE, RAMSize);
-    mac_write32(LOGICAL_RAM_SIZE, RAMSize - reserved);
+    mac_write32(PHYSICAL_RAM_SIZE, machine().ram_size);
+    mac_write32(LOGICAL_RAM_SIZE, machine().ram_size - reserved);
 }
 
 void install_devices(uint32 pb)
 {
     InstallDrivers(pb);
     call_trap(trapSetToolTrapAddress, trapPutScrap, PutScrapPatch);
-    if (ROMVersion == ROM_VERSION_32)
+    if (machine().rom_version == ROM_VERSION_32)
         fake_sound_chip();
 }

@@ -24,7 +24,7 @@ constexpr uint8 DEFAULT_NETWORK[] = {0x00, 0xF1, 0x00, 0x0A};
 
 uint8 read_extended(uint8 address)
 {
-    if (address == MISC_SETTINGS && ROMVersion != ROM_VERSION_32)
+    if (address == MISC_SETTINGS && machine().rom_version != ROM_VERSION_32)
         return XPRAM[address] & ~SOUND_VOLUME;
     if (address == MEMORY_MODE)
         return XPRAM[address] | ADDRESS_32_BIT;
@@ -42,7 +42,7 @@ uint32 extended_command(uint32 command, uint32 data)
     if (command & READ)
         return read_extended(address);
 
-    if (address == MEMORY_MODE && !TwentyFourBitAddressing)
+    if (address == MEMORY_MODE && !machine().twenty_four_bit)
         data |= ADDRESS_32_BIT;
     XPRAM[address] = uint8(data);
     return data;

@@ -121,7 +121,7 @@ void tick()
     CDROMInterrupt();
 
     // The video card, in slot 0, has no interrupt of its own to run its retrace tasks.
-    if (ROMVersion == ROM_VERSION_32)
+    if (machine().rom_version == ROM_VERSION_32)
         call_trap(trapDoVBLTask, 0);
 }
 

@@ -74,7 +74,7 @@ void plant_serial_driver(CodeWriter &rom, const Driver &driver, int8 port)
 uint32 plant_icon(CodeWriter &rom, const DriveIcon &icon, uint32 offset)
 {
     rom.at(sony_offset).skip(offset).put_bytes(icon);
-    return ROMBaseMac + sony_offset + offset;
+    return machine().rom_base + sony_offset + offset;
 }
 
 // Locks a new device control entry and points it at its driver. Gives the entry's address.
@@ -89,7 +89,7 @@ uint32 fill_in_entry(uint32 handle, uint32 image, const Driver &driver)
 
 void install_and_open(const Driver &driver, uint32 pb)
 {
-    const uint32 image = ROMBaseMac + sony_offset + driver.offset;
+    const uint32 image = machine().rom_base + sony_offset + driver.offset;
     call_trap(trapDrvrInstall, driver.ref_num, image);
     const uint32 unit = ~driver.ref_num;
     fill_in_entry(mac_read32(mac_read32(UTableBase) + unit * 4), image, driver);
@@ -124,7 +124,7 @@ void plant_serial_drivers(CodeWriter &rom, uint32 area)
 
 void InstallDrivers(uint32 pb)
 {
-    call_trap(trapSetOSTrapAddress, trapMicroseconds, ROMBaseMac + microseconds_offset);
+    call_trap(trapSetOSTrapAddress, trapMicroseconds, machine().rom_base + microseconds_offset);
     install_and_open(disk_driver, pb);
     if (!PrefsFindBool("nocdrom"))
         install_and_open(cdrom_driver, pb);
@@ -133,7 +133,7 @@ void InstallDrivers(uint32 pb)
 void InstallSERD()
 {
     for (const Driver &driver : SERIAL_DRIVERS) {
-        const uint32 image = ROMBaseMac + serd_offset + driver.offset;
+        const uint32 image = machine().rom_base + serd_offset + driver.offset;
         const uint32 handle = call_trap(trapDrvrInstallKeepA0, driver.ref_num, image);
         const uint32 dce = fill_in_entry(handle, image, driver);
         mac_write16(dce + dCtlQHdr + qFlags, SERIAL_VERSION);

@@ -48,9 +48,9 @@ bool PatchROM()
     // The whole area, since some fixed patches lie past the end of a small image.
     CodeWriter rom({ROMBaseHost, ROM_AREA_SIZE});
 
-    if (ROMVersion == ROM_VERSION_CLASSIC)
+    if (machine().rom_version == ROM_VERSION_CLASSIC)
         patch_rom_classic(rom);
-    else if (ROMVersion != ROM_VERSION_32 || !patch_rom_32(rom))
+    else if (machine().rom_version != ROM_VERSION_32 || !patch_rom_32(rom))
         return false;
 
     FlushCodeCache(ROMBaseHost, ROMSize);

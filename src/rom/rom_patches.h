@@ -3,8 +3,8 @@
 
 #include "types.h"
 
-// Needs CheckROM, the screen and the memory map. False if the ROM lacks something that must be
-// patched, or points outside its area; it is then half patched, and must not be run.
+// Needs the machine in use, the screen and the memory map. False if the ROM lacks something that
+// must be patched, or points outside its area; it is then half patched, and must not be run.
 bool PatchROM();
 
 // What patching leaves for the emulator operations. All but the last are ROM offsets.

@@ -56,7 +56,7 @@ bool describe_machine(CodeWriter &rom)
     constexpr uint8 QUADRA_900 = 0x0E;
     constexpr uint8 RESOURCES_WITHOUT_FPU = 0x04;
     rom.at(UniversalInfo + productKind).put_byte(QUADRA_900);
-    if (FPUType == 0)
+    if (machine().fpu == 0)
         rom.at(UniversalInfo + defaultRSRCs).put_byte(RESOURCES_WITHOUT_FPU);
     return true;
 }
@@ -64,11 +64,11 @@ bool describe_machine(CodeWriter &rom)
 void patch_reset(CodeWriter &rom)
 {
     // Be told the boot globals and the machine, instead of probing for them.
-    rom.at(0x8C).put(EOP_MACHINE_RESET).put_jump(ROMBaseMac + 0xBA);
+    rom.at(0x8C).put(EOP_MACHINE_RESET).put_jump(machine().rom_base + 0xBA);
     rom.at(0xC2).put_nops(17);
 
     // Report the emulated CPU.
-    rom.at(0x7C0).put(moveq(int8(CPUType), 7), RTS);
+    rom.at(0x7C0).put(moveq(int8(machine().cpu), 7), RTS);
 
     // CLR.L (A2)+; MOVE.W A2,D3; BNE.S: clear one long, not all up to the next 64 KB.
     constexpr BytePattern clear_globs_dat = "429A 360A 66FA";

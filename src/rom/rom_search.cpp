@@ -80,10 +80,9 @@ bool walk_resources(uint32 &entry, Wanted wanted)
 
 }  // namespace
 
-bool CheckROM()
+uint16 rom_version()
 {
-    ROMVersion = rom_word(VERSION_WORD);
-    return ROMVersion == ROM_VERSION_CLASSIC || ROMVersion == ROM_VERSION_32;
+    return rom_word(VERSION_WORD);
 }
 
 uint16 rom_word(uint32 offset)

@@ -5,8 +5,8 @@
 #include "rom/byte_pattern.h"
 #include "types.h"
 
-// Sets ROMVersion, and tells whether it is a version that can be patched.
-bool CheckROM();
+// The word that says which Mac the image belongs to.
+uint16 rom_version();
 
 // Anything outside the image reads as 0.
 uint16 rom_word(uint32 offset);

@@ -62,7 +62,7 @@ constexpr ResourcePatch PATCHES[] = {
 
     // An absolute address in the ROM, which must follow the ROM.
     {fourcc("ptch"), 26, "4083 3610", 0, 4,
-     [](CodeWriter &range) { range.put_long(ROMBaseMac + 0x33610); }},
+     [](CodeWriter &range) { range.put_long(machine().rom_base + 0x33610); }},
 
     // MOVEA.L VIA,A1; MOVE.B (A1),D0; ANDI.B #$30,D0: don't act on what a missing VIA says.
     {fourcc("ptch"), 34, "2278 01D4 1011 0200 0030", 14, 2, nops_at<0>},

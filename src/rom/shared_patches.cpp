@@ -70,11 +70,11 @@ void replace_services(CodeWriter &rom, const ServiceSites &sites)
     replace_time_manager(rom, sites);
     rom.at(sites.scsi_dispatch).put_words(SCSI_DISPATCH);
 
-    rom.at(sites.check_load).put_jump(ROMBaseMac + sony_offset + CHECK_LOAD_GLUE);
+    rom.at(sites.check_load).put_jump(machine().rom_base + sony_offset + CHECK_LOAD_GLUE);
     rom.at(sony_offset).skip(CHECK_LOAD_GLUE).put_words(CHECK_LOAD);
 
     // The ROM's PutScrap stays as it is. The trap is pointed at this glue once Mac OS is starting.
-    PutScrapPatch = ROMBaseMac + sony_offset + PUT_SCRAP_GLUE;
+    PutScrapPatch = machine().rom_base + sony_offset + PUT_SCRAP_GLUE;
     rom.at(sony_offset).skip(PUT_SCRAP_GLUE);
-    rom.put(EOP_PUT_SCRAP).put_jump(ROMBaseMac + sites.put_scrap);
+    rom.put(EOP_PUT_SCRAP).put_jump(machine().rom_base + sites.put_scrap);
 }

@@ -65,7 +65,7 @@ TEST(Bounds, GoingToUnmappedSpaceEndsTheRun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.assembly);
-        const TestMachine machine;
+        const TestMachine mac;
         mac_write32(4 * 32, UNMAPPED);
         poke(TestMachine::STACK, hex(c.stack));
         poke(TestMachine::CODE, hex(c.code));
@@ -91,7 +91,7 @@ TEST(Bounds, BranchOutOfItsBlockLandsOnItsAddress)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.assembly);
-        const TestMachine machine(c.model);
+        const TestMachine mac(c.model);
         data_register(0) = 1;
         plant(c.from, hex(c.code));
         set_pc(c.from);
@@ -104,7 +104,7 @@ TEST(Bounds, BranchOutOfItsBlockLandsOnItsAddress)
 TEST(Bounds, RunningOffTheEndOfAnAreaEndsTheRun)
 {
     for (const auto &area : AREAS) {
-        const TestMachine machine(area.model);
+        const TestMachine mac(area.model);
 
         // ori.b #0,d0 and moveq #$70,d0, which are the same at either alignment.
         for (const uint8 filler : {0x00, 0x70}) {
@@ -126,19 +126,19 @@ TEST(Bounds, RunningOffTheEndOfAnAreaEndsTheRun)
 
 TEST(Bounds, RunningOffTheEndOf24BitRamContinuesInTheRom)
 {
-    const TestMachine machine(CLASSIC_MAC);
-    plant(ROMBaseMac + 8, hex("7207 7100"));  // moveq #7,d1; leave
-    set_pc(ROMBaseMac - 4);
+    const TestMachine mac(CLASSIC_MAC);
+    plant(machine().rom_base + 8, hex("7207 7100"));  // moveq #7,d1; leave
+    set_pc(machine().rom_base - 4);
     m68k_go(1);
     EXPECT_EQ(data_register(1), 7U);
-    EXPECT_EQ(current_pc(), ROMBaseMac + 10);
+    EXPECT_EQ(current_pc(), machine().rom_base + 10);
 }
 
 TEST(Bounds, AccessAtTheLastByteLeavesTheGuardInPlace)
 {
     for (const auto &area : AREAS) {
         SCOPED_TRACE(area.name);
-        const TestMachine machine(area.model);
+        const TestMachine mac(area.model);
         const uint32 last = area.end - 1;
         mac_write16(last, 0x1010);
         mac_write32(last, 0x10101010);
@@ -150,7 +150,7 @@ TEST(Bounds, AccessAtTheLastByteLeavesTheGuardInPlace)
 
 TEST(Bounds, ProgramCounterIsKeptByItsBank)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     set_pc(ROM + 0x12345);
     EXPECT_EQ(regs.pc_base, ROM + 0x10000);
     EXPECT_EQ(regs.fetch_base, ROMBaseHost + 0x10000);

@@ -52,9 +52,6 @@ TEST_F(Bridge, StartsInTheRom)
     EXPECT_EQ(current_pc(), 0x4080002CU);
     EXPECT_EQ(data_register(0), 0x2700U);
     EXPECT_EQ(stack_pointer(), 0x2000U);
-
-    ROMVersion = 0x0075;
-    EXPECT_FALSE(Init680x0());
 }
 
 TEST_F(Bridge, IllegalInstructionIsReported)

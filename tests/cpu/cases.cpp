@@ -75,7 +75,7 @@ std::map<std::string, uint32 *> register_places(uint32 sr)
                                               {"vbr", &regs.vector_base}};
     for (int i = 0; i < 15; i++)
         places[{i < 8 ? 'd' : 'a', char('0' + i % 8)}] = &regs.gpr[i];
-    const bool master = sr & SR_M && CPUType >= CPU_68020;
+    const bool master = sr & SR_M && machine().cpu >= CPU_68020;
     places[!(sr & SR_S) ? "usp" : master ? "msp" : "isp"] = &stack_pointer();
     return places;
 }
@@ -126,7 +126,7 @@ void expect_state(State expected)
 
 void check(List list, const std::vector<Case> &cases, const std::function<void()> &execute)
 {
-    const TestMachine machine({CPU_OF_LIST[list], list == MC68030_WITH_FPU});
+    const TestMachine mac({CPU_OF_LIST[list], list == MC68030_WITH_FPU});
     const FlatMemory memory;
     install_handlers(HANDLER_SETS[list]);
 

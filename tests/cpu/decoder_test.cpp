@@ -142,7 +142,7 @@ TEST(Dispatch, ModelChoosesTheHandler)
         {{CPU_68040}, {{0xF201, op_f200_0}, {0xF621, op_f620_0}}},
     };
     for (const auto &[model, handlers] : models) {
-        const TestMachine machine(model);
+        const TestMachine mac(model);
         for (const auto &[opcode, handler] : handlers)
             EXPECT_EQ(cpufunctbl[opcode], handler) << model.cpu << ": " << std::hex << opcode;
     }

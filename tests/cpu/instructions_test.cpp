@@ -286,7 +286,7 @@ TEST(Instructions, CacheControlKeepsTheModelsOwnBits)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "680" << c.cpu << "0 with " << std::hex << c.written);
-        const TestMachine machine({c.cpu});
+        const TestMachine mac({c.cpu});
         data_register(0) = c.written;
         TestMachine::run({0x4E7B, 0x0002, 0x4E7A, 0x1002});  // movec d0,cacr; movec cacr,d1
         EXPECT_EQ(data_register(1), c.kept);

@@ -14,7 +14,7 @@ constexpr uint32 FRAME_END = MAC_FRAME_BASE + 5 * BANK_SIZE;
 
 TEST(Memory, MapOfA32BitMac)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     ROMBaseHost[0xFFFFF] = 0x5A;
     mac_write32(0xDFFFF9, 0x01020304);
 
@@ -34,7 +34,7 @@ TEST(Memory, MapOfA32BitMac)
 
 TEST(Memory, MapOfA24BitMacRepeats)
 {
-    const TestMachine machine(CLASSIC_MAC);
+    const TestMachine mac(CLASSIC_MAC);
     ROMBaseHost[0] = 0x5A;
     for (const uint32 copy : {0U, 0x01000000U, 0xFF000000U}) {
         SCOPED_TRACE(copy);
@@ -63,7 +63,7 @@ TEST(Memory, FrameLayouts)
         {FRAME_HOST_565, "5424dfff c0ff", 0x12347FFF},
         {FRAME_HOST_888, "ffff3492 7fe0", 0x9234FFFF},
     };
-    const TestMachine machine;
+    const TestMachine mac;
     for (const auto &c : cases) {
         MacFrameLayout = c.layout;
         memory_init();
@@ -87,7 +87,7 @@ TEST(Memory, FrameLayouts)
 
 TEST(Memory, SpanLiesWithinOneArea)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     const struct {
         uint32 address;
         uint32 size;
@@ -99,8 +99,8 @@ TEST(Memory, SpanLiesWithinOneArea)
         {MAC_RAM_SIZE, 1, nullptr},
         {0x10, 0xFFFFFFF8, nullptr},
         {0xFFFFFFFF, 2, nullptr},
-        {ROMBaseMac, ROMSize, ROMBaseHost},
-        {ROMBaseMac + 1, ROMSize, nullptr},
+        {machine().rom_base, ROMSize, ROMBaseHost},
+        {machine().rom_base + 1, ROMSize, nullptr},
         {FRAME_END - 4, 4, MacFrameBaseHost + 0x4FFFC},
         {FRAME_END - 4, 5, nullptr},
     };
@@ -116,7 +116,7 @@ TEST(Memory, SpanLiesWithinOneArea)
 
 TEST(Memory, SpanOfA24BitMacStopsAtTheRom)
 {
-    const TestMachine machine(CLASSIC_MAC);
+    const TestMachine mac(CLASSIC_MAC);
     EXPECT_TRUE(mac_writable_span(0x803FFFFF, 1));
     EXPECT_FALSE(mac_span(0x803FFFFF, 2));
     EXPECT_TRUE(mac_span(0x80400000, 1));
@@ -125,14 +125,14 @@ TEST(Memory, SpanOfA24BitMacStopsAtTheRom)
 
 TEST(Memory, ReadPastRamSeesTheRomButAWriteDoesNotChangeIt)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     std::ranges::copy(hex("a1a2a3"), ROMBaseHost);
     memory_init();
 
     mac_write8(MAC_RAM_SIZE - 1, 0x11);
     EXPECT_EQ(mac_read32(MAC_RAM_SIZE - 1), 0x11A1A2A3U);
     mac_write32(MAC_RAM_SIZE - 1, 0x22222222);
-    EXPECT_EQ(peek(ROMBaseMac, 3), hex("a1a2a3"));
+    EXPECT_EQ(peek(machine().rom_base, 3), hex("a1a2a3"));
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ TEST_F(ADB, ACommandWithABadBufferDoesNothing)
 {
     ADBOp(0x3B, UNMAPPED);
     EXPECT_EQ(register_3(3), hex("60 01"));
-    ADBOp(0x3D, RAMSize - 4);
-    EXPECT_EQ(mac_read32(RAMSize - 4), 0U);
+    ADBOp(0x3D, machine().ram_size - 4);
+    EXPECT_EQ(mac_read32(machine().ram_size - 4), 0U);
 }
 
 TEST_F(ADB, KeyboardRegisterTwoShowsModifiersAndLamps)

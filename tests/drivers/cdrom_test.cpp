@@ -127,7 +127,7 @@ TEST_F(CDROM, ShowsTheHFSPartitionAsTheWholeDisc)
     EXPECT_EQ(peek(BUFFER, 512), disc_block(66));
     expect_calls(CDROMStatus, {{95, "", 0, "0400"}});
     EXPECT_EQ(write(CDROMPrime, 0, 512), -44);
-    EXPECT_EQ(read(CDROMPrime, 0, 512, ROMBaseMac), -50);
+    EXPECT_EQ(read(CDROMPrime, 0, 512, machine().rom_base), -50);
     EXPECT_EQ(read(CDROMPrime, 62 * 512, 1024), -19);
 }
 

@@ -47,7 +47,7 @@ protected:
     static int16 read(Entry prime, uint32 position, uint32 count, uint32 buffer = BUFFER);
     static int16 write(Entry prime, uint32 position, uint32 count, uint32 buffer = BUFFER);
 
-    TestMachine machine;
+    TestMachine mac;
     std::function<void(M68kRegisters &)> in_routine;
     TestMachine::TrapHandler in_other_trap;
 

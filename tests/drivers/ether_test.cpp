@@ -133,8 +133,8 @@ TEST_F(Ethernet, ReadingOutsideThePacketOrIntoBadMemoryDoesNothing)
         expect_refusal({0, BUFFER, 9, 9});
         expect_refusal({7, BUFFER, 2, 8});
         expect_refusal({0xFFFFFFFF, BUFFER, 2, 8});
-        expect_refusal({0, ROMBaseMac, 2, 8});
-        expect_refusal({0, RAMSize - 1, 2, 8});
+        expect_refusal({0, machine().rom_base, 2, 8});
+        expect_refusal({0, machine().ram_size - 1, 2, 8});
     };
     ether_receive(ROUTINE, packet);
     expect_refusal({0, BUFFER, 2, 8});  // The packet has gone.

@@ -110,7 +110,7 @@ TEST_F(SCSI, EachPhaseAcceptsOnlyItsOwnCalls)
     EXPECT_EQ(SCSIRead(tib({})), 5);
     EXPECT_EQ(SCSIWrite(tib({})), 5);
     EXPECT_EQ(SCSICmd(7, COMMAND), 4);
-    EXPECT_EQ(SCSICmd(12, RAMSize - 6), 4);
+    EXPECT_EQ(SCSICmd(12, machine().ram_size - 6), 4);
     EXPECT_EQ(SCSIStat(), 0x6A);
 
     EXPECT_EQ(SCSICmd(6, COMMAND), 0);
@@ -172,10 +172,10 @@ TEST_F(SCSI, RefusesBlocksThatAreWrongOrNeverEnd)
         {{{9}}, 4},
         {{{COMPARE}}, 6},
         {{{NO_INC, UNMAPPED, 1}}, 4},
-        {{{NO_INC, RAMSize - 1, 2}}, 4},
-        {{{NO_INC, ROMBaseMac, 1}}, 4},
+        {{{NO_INC, machine().ram_size - 1, 2}}, 4},
+        {{{NO_INC, machine().rom_base, 1}}, 4},
         {{{LOOP, 0, 0}}, 4},
-        {{{NO_INC, 0, RAMSize}, {LOOP, -10, 400}}, 4},  // More than 4 GB in all.
+        {{{NO_INC, 0, machine().ram_size}, {LOOP, -10, 400}}, 4},  // More than 4 GB in all.
         {{{NO_INC, BUFFER, 1}, {LOOP, -10, 1024}}, 0},
         {{{NO_INC, BUFFER, 1}, {LOOP, -10, 1025}}, -108},
     };
@@ -189,7 +189,7 @@ TEST_F(SCSI, RefusesBlocksThatAreWrongOrNeverEnd)
 TEST_F(SCSI, AWriteFromTheRomCannotBeTurnedIntoARead)
 {
     send_command();
-    EXPECT_EQ(SCSIWrite(tib({{NO_INC, ROMBaseMac, 512}})), 0);
+    EXPECT_EQ(SCSIWrite(tib({{NO_INC, machine().rom_base, 512}})), 0);
     EXPECT_EQ(SCSIRead(tib({})), 4);
     complete();
     EXPECT_FALSE(target.reading);

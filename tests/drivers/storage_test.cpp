@@ -102,7 +102,7 @@ TEST_P(Transfers, MoveJustTheBlocksAskedForAndLeaveTheHeaderAlone)
 TEST_P(Transfers, RefuseBadRequestsWithoutTouchingImageOrMemory)
 {
     open_image();
-    const uint32 last_block = RAMSize - 512;
+    const uint32 last_block = machine().ram_size - 512;
 
     const struct {
         uint32 position, count, buffer;
@@ -112,21 +112,21 @@ TEST_P(Transfers, RefuseBadRequestsWithoutTouchingImageOrMemory)
         EXPECT_EQ(read(prime, position, count, buffer), -50) << count << " at " << buffer;
         EXPECT_EQ(write(prime, position, count, buffer), -50) << count << " at " << buffer;
     }
-    EXPECT_EQ(read(prime, 0, 512, ROMBaseMac), -50);
+    EXPECT_EQ(read(prime, 0, 512, machine().rom_base), -50);
     choose_drive(2);
     EXPECT_EQ(write(prime, 0, 512), -56);
 
     EXPECT_EQ(folder.read("image"), image);
-    for (const uint32 address : {BUFFER, last_block, ROMBaseMac})
+    for (const uint32 address : {BUFFER, last_block, machine().rom_base})
         EXPECT_EQ(peek(address, 512), Bytes(512));
 }
 
 TEST_P(Transfers, ReachTheLastByteOfRamAndMayComeFromTheRom)
 {
     open_image();
-    EXPECT_EQ(read(prime, 0, 512, RAMSize - 512), 0);
-    EXPECT_EQ(peek(RAMSize - 512, 512), slice(image, 0, 512));
-    EXPECT_EQ(write(prime, 0, 512, ROMBaseMac), 0);
+    EXPECT_EQ(read(prime, 0, 512, machine().ram_size - 512), 0);
+    EXPECT_EQ(peek(machine().ram_size - 512, 512), slice(image, 0, 512));
+    EXPECT_EQ(write(prime, 0, 512, machine().rom_base), 0);
     EXPECT_EQ(slice(folder.read("image"), 0, 512), Bytes(512));
 }
 

@@ -27,9 +27,9 @@ uint32 address_of(Near place)
     case Near::Controls: return FuzzedMac::CONTROLS;
     case Near::Heap: return FuzzedMac::HEAP;
     case Near::BankEnd: return BANK_SIZE;
-    case Near::RamEnd: return FuzzedMac::ram_size();
-    case Near::RomStart: return ROMBaseMac;
-    case Near::RomEnd: return ROMBaseMac + ROMSize;
+    case Near::RamEnd: return machine().ram_size;
+    case Near::RomStart: return machine().rom_base;
+    case Near::RomEnd: return machine().rom_base + ROMSize;
     case Near::FrameStart: return MAC_FRAME_BASE;
     case Near::FrameEnd: return MAC_FRAME_BASE + FuzzedMac::FRAME_SIZE;
     case Near::Wrap24: return 0x1000000;

@@ -74,12 +74,9 @@ void metered(uint32 opcode)
 
 void build(const FuzzedModel &model)
 {
-    static const TestMachine machine;  // For its screen.
-    ROMVersion = model.machine.rom_version;
+    static const TestMachine mac;  // For its screen.
+    use_machine(model.machine.described());
     ROMSize = model.machine.rom_size;
-    CPUType = model.machine.cpu;
-    FPUType = model.machine.fpu || CPUType == CPU_68040;
-    TwentyFourBitAddressing = ROMVersion == ROM_VERSION_CLASSIC;
     MacFrameLayout = model.frame_layout;
     RAMBaseHost = ram.data();
     ROMBaseHost = rom.data();
@@ -91,7 +88,7 @@ void build(const FuzzedModel &model)
         Init680x0();
     });
     rom_is_blank = true;
-    if (const uint32 in_use = FuzzedMac::ram_size() + GUARD_SIZE; in_use < MAC_RAM_SIZE)
+    if (const uint32 in_use = machine().ram_size + GUARD_SIZE; in_use < MAC_RAM_SIZE)
         ASAN_POISON_MEMORY_REGION(ram.data() + in_use, MAC_RAM_SIZE - in_use);
 
     if (model.adapt_handlers)
@@ -125,12 +122,12 @@ void FuzzedMac::start(const FuzzedModel &model)
 {
     if (&model != present_model)
         build(model);
-    ram.wipe(ram_size());
+    ram.wipe(machine().ram_size);
     if (!rom_is_blank)
         with_writable_rom([] { std::memset(rom.data(), 0, ROMSize); });
     rom_is_blank = true;
     frame.wipe(FRAME_SIZE);
-    std::memset(ram.data() + ram_size(), 0, SPILL_SIZE);
+    std::memset(ram.data() + machine().ram_size, 0, SPILL_SIZE);
     std::memset(frame.data() + FRAME_SIZE, 0, SPILL_SIZE);
     install_vectors();
 
@@ -148,15 +145,10 @@ void FuzzedMac::forget_model()
     present_model = nullptr;
 }
 
-uint32 FuzzedMac::ram_size()
-{
-    return std::min(RAMSize, ROMBaseMac);
-}
-
 void FuzzedMac::place(uint32 address, const Bytes &bytes)
 {
     poke(address, bytes);
-    const uint32 offset = address - ROMBaseMac;
+    const uint32 offset = address - machine().rom_base;
     if (offset < ROMSize) {
         const auto count = std::min<std::size_t>(bytes.size(), ROMSize - offset);
         with_writable_rom([&] { std::copy_n(bytes.begin(), count, ROMBaseHost + offset); });
@@ -190,6 +182,7 @@ bool FuzzedMac::run(uint32 address, uint32 instructions, uint32 tick_period)
 
 void FuzzedMac::check_guards()
 {
-    require(is_guard_whole(ram.data() + ram_size()), "nothing is stored past the end of RAM");
+    require(is_guard_whole(ram.data() + machine().ram_size),
+            "nothing is stored past the end of RAM");
     require(is_guard_whole(frame.data() + FRAME_SIZE), "nothing is stored past the frame buffer");
 }

@@ -32,9 +32,6 @@ public:
     // Throws away the memory map and the handlers, so that the next start makes them afresh.
     static void forget_model();
 
-    // As much of RAM as is mapped.
-    static uint32 ram_size();
-
     // Like poke, but the ROM takes the bytes too.
     static void place(uint32 address, const Bytes &bytes);
 

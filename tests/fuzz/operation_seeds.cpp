@@ -49,10 +49,11 @@ Seed &driver_call(uint16 operation, uint16 drive, uint16 code)
 }
 
 // Buffers that end where an area does, and one byte later.
-std::vector<uint32> buffers_at_the_edges(bool classic, uint32 size)
+std::vector<uint32> buffers_at_the_edges(const MachineModel &model, uint32 size)
 {
-    const uint32 ram_end = classic ? 0x400000 : MAC_RAM_SIZE;
-    const uint32 rom_end = classic ? 0x480000 : 0x40900000;
+    const Machine machine = model.described();
+    const uint32 ram_end = machine.ram_size;
+    const uint32 rom_end = machine.rom_base + model.rom_size;
     std::vector<uint32> buffers;
     for (const uint32 end : {ram_end, rom_end, MAC_FRAME_BASE + FuzzedMac::FRAME_SIZE})
         buffers.insert(buffers.end(), {end - size, end - size + 1});
@@ -67,7 +68,7 @@ void add_transfers()
 
     // The second model, the classic one, also tries wide positions and a full memory stick.
     for (const uint8 model : {0, 1}) {
-        for (const uint32 buffer : buffers_at_the_edges(model, SIZE)) {
+        for (const uint32 buffer : buffers_at_the_edges(OPERATION_MACHINES[model], SIZE)) {
             for (const auto &[prime, drive] : drivers) {
                 new_seed(0, model);
                 for (const uint16 trap : {0xA002, 0xA003}) {

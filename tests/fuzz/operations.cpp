@@ -102,9 +102,9 @@ void adapt_handlers()
 }
 
 constexpr FuzzedModel MODELS[] = {
-    {{}, FRAME_HOST_565, adapt_handlers},
-    {CLASSIC_MAC, FRAME_HOST_565, adapt_handlers},
-    {{CPU_68040, true, ROM_VERSION_32, 0x80000}, FRAME_DIRECT, adapt_handlers},
+    {OPERATION_MACHINES[0], FRAME_HOST_565, adapt_handlers},
+    {OPERATION_MACHINES[1], FRAME_HOST_565, adapt_handlers},
+    {OPERATION_MACHINES[2], FRAME_DIRECT, adapt_handlers},
 };
 
 // The registers are as a driver expects them, but for what the input changes.

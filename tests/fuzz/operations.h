@@ -1,7 +1,15 @@
 // What the operations target and its seeds agree on.
 #pragma once
 
+#include "support/test_machine.h"
 #include "types.h"
+
+// The Macs that the operations run on, and that the seeds are made for.
+constexpr MachineModel OPERATION_MACHINES[] = {
+    {},
+    CLASSIC_MAC,
+    {CPU_68040, true, ROM_VERSION_32, 0x80000},
+};
 
 constexpr uint8 OPERATION_COUNT = 0x31;  // The last is one that does not exist.
 

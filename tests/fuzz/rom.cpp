@@ -89,8 +89,9 @@ void run_patched_rom()
     reset_devices();
     TestMachine::write_words(TestMachine::CODE, {EOP_MACHINE_RESET, EOP_INSTALL_DRIVERS,
                                                  EOP_INSTALL_SERD, EOP_RETURN_TO_HOST});
-    for (const uint32 entry : {TestMachine::CODE, PutScrapPatch, ROMBaseMac + microseconds_offset,
-                               ROMBaseMac + ROMSize - 2, ROMBaseMac + ROM_ENTRY}) {
+    for (const uint32 entry :
+         {TestMachine::CODE, PutScrapPatch, machine().rom_base + microseconds_offset,
+          machine().rom_base + ROMSize - 2, machine().rom_base + ROM_ENTRY}) {
         if (!FuzzedMac::run(entry, INSTRUCTIONS))
             break;
     }
@@ -150,9 +151,9 @@ void try_input(Input &input)
     // The version decides the machine, so it is first read where the image lies.
     ROMBaseHost = image.bytes.data();
     ROMSize = size;
-    if (!CheckROM())
+    if (!machine_for_rom(rom_version()))
         return;
-    if (ROMVersion == ROM_VERSION_CLASSIC)
+    if (rom_version() == ROM_VERSION_CLASSIC)
         machine = CLASSIC_MAC;
     machine.rom_size = size;
     const FuzzedModel model{machine, FRAME_HOST_565, serve_traps};

@@ -28,11 +28,11 @@ const uint8 *host_buffer(const Request &request)
     };
     if (within(request.buffer, MAC_FRAME_BASE, FuzzedMac::FRAME_SIZE))
         return MacFrameBaseHost + (request.buffer - MAC_FRAME_BASE);
-    const uint32 address = TwentyFourBitAddressing ? request.buffer & 0xFFFFFF : request.buffer;
-    if (within(address, 0, FuzzedMac::ram_size()))
+    const uint32 address = machine().twenty_four_bit ? request.buffer & 0xFFFFFF : request.buffer;
+    if (within(address, 0, machine().ram_size))
         return RAMBaseHost + address;
-    if (within(address, ROMBaseMac, ROMSize) && !request.is_read)
-        return ROMBaseHost + (address - ROMBaseMac);
+    if (within(address, machine().rom_base, ROMSize) && !request.is_read)
+        return ROMBaseHost + (address - machine().rom_base);
     return nullptr;
 }
 

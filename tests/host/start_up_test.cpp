@@ -189,9 +189,9 @@ TEST_F(StartUp, PreferencesChooseTheProcessorAndTheStartUpDisk)
 
         ASSERT_TRUE(allocate_mac_memory() && load_rom());
         InitAll();  // A blank 32-bit ROM fails, but only at the last step.
-        EXPECT_EQ(CPUType, cpu_type);
-        EXPECT_EQ(FPUType, fpu_type);
-        EXPECT_EQ(TwentyFourBitAddressing, version == ROM_VERSION_CLASSIC);
+        EXPECT_EQ(machine().cpu, cpu_type);
+        EXPECT_EQ(machine().fpu, fpu_type);
+        EXPECT_EQ(machine().twenty_four_bit, version == ROM_VERSION_CLASSIC);
         Exit680x0();
         ExitAll();
         free_mac_memory();

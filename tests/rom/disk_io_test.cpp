@@ -65,7 +65,7 @@ protected:
 
     const ProgramFolder folder;
     const PatchedMac mac{GetParam().model};
-    const uint32 driver = ROMBaseMac + sony_offset + GetParam().driver_offset;
+    const uint32 driver = machine().rom_base + sony_offset + GetParam().driver_offset;
     Bytes contents = patterned_bytes(GetParam().file_size);
 };
 
@@ -89,7 +89,7 @@ TEST_P(PlantedDriver, ReadsAndWritesItsImageQueuedAndImmediately)
 
 TEST_P(PlantedDriver, ReportsABadBufferAndLeavesItsImageAlone)
 {
-    EXPECT_EQ(transfer(WRITE, 1024, RAMSize - 512),
+    EXPECT_EQ(transfer(WRITE, 1024, machine().ram_size - 512),
               (Completion{paramErr, PatchedMac::NOT_STORED, true}));
     EXPECT_EQ(transfer(READ | PatchedMac::IMMEDIATE, 512, driver),
               (Completion{paramErr, paramErr, false}));

@@ -18,8 +18,8 @@ struct Driver {
 
 std::vector<Driver> planted_drivers()
 {
-    const uint32 storage = ROMBaseMac + sony_offset;
-    const uint32 serial = ROMBaseMac + serd_offset;
+    const uint32 storage = machine().rom_base + sony_offset;
+    const uint32 serial = machine().rom_base + serd_offset;
     std::vector<Driver> drivers = {
         {".Sony", storage, "Sony"},
         {".Disk", storage + 0x100, "Disk"},
@@ -29,7 +29,7 @@ std::vector<Driver> planted_drivers()
         {".BIn", serial + 0x300, "Serial", " 2", {}},
         {".BOut", serial + 0x400, "Serial", " 3", {}},
     };
-    if (ROMVersion == ROM_VERSION_32) {
+    if (machine().rom_version == ROM_VERSION_32) {
         drivers.push_back({".Display_Video_Apple_Quillory",
                            slot_rom_record({128, 4, 2}) + 4,
                            "VideoDriver",
@@ -117,7 +117,7 @@ TEST(DriverCode, AdbOpCallsItsCompletionRoutineAtOnceWithInterruptsMasked)
     for (const uint32 routine : {ROUTINE, uint32{0}}) {
         TestMachine::write_words(PatchedMac::PB, {0, 0xB100, 0, uint16(routine), 0, 0xDA7A});
         M68kRegisters r{{0x2C, 0, 0, 0xD3}, {PatchedMac::PB}, 0};
-        Execute68k(ROMBaseMac + find_rom_trap(0xA07C), &r);
+        Execute68k(machine().rom_base + find_rom_trap(0xA07C), &r);
 
         Calls expected = {"ADBOp 2C B100", "routine 2C B100 DA7A ADB0 7"};
         expected.resize(routine ? 2 : 1);
@@ -133,7 +133,7 @@ TEST(DriverCode, TheScsiManagerAndTheSoundComponentReturnAsPascalFunctions)
     const PatchedMac mac;
     take_calls();
     fake_result = 0x12345678;
-    const uint32 scsi = ROMBaseMac + find_rom_trap(0xA815);
+    const uint32 scsi = machine().rom_base + find_rom_trap(0xA815);
     CheckLoad(fourcc("sift"), -16563, *mac_span(0x7000, 32));
 
     // clang-format off

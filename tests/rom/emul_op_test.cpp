@@ -123,7 +123,7 @@ TEST(EmulOp, ResetDescribesTheMachine)
 {
     for (const bool fpu : {false, true}) {
         const FakeMacOs mac({.fpu = fpu});
-        poke(RAMSize - 0x1001, Bytes(0x1001, 0xFF));
+        poke(machine().ram_size - 0x1001, Bytes(0x1001, 0xFF));
         EXPECT_EQ(run(EOP_MACHINE_RESET), (Registers{{D0, 0x11112222},
                                                      {D1, 0x33334444},
                                                      {D2, fpu ? 0xDC000E05 : 0xCC000E05},
@@ -133,22 +133,45 @@ TEST(EmulOp, ResetDescribesTheMachine)
                                                      {A7, 0x10000}}));
         EXPECT_EQ(take_calls(), (Calls{"TimerReset", "EtherReset"}));
         EXPECT_EQ(peek(0xDFFFE4, 16), hex("00000000 00E00000 FFFFFFFF 00000000"));
-        EXPECT_EQ(peek(RAMSize - 0x1001, 2), hex("FF 00"));
+        EXPECT_EQ(peek(machine().ram_size - 0x1001, 2), hex("FF 00"));
     }
 }
 
+// The 68000 machine's RAM ends at 4 MB, where its ROM begins.
 TEST(EmulOp, TellsTheStartUpCodeTheSizeOfMemory)
 {
-    const FakeMacOs mac;
-    poke(0x3000 - 26, hex("FF 80 1111 1111 22222222"));
-    EXPECT_EQ(run(EOP_BOOT_GLOBALS, {{A4, 0x3000}}), (Registers{{A6, 0xE00000}}));
-    EXPECT_EQ(peek(0x3000 - 26, 10), hex("00 81 1111 1111 00E00000"));
+    const struct {
+        MachineModel model;
+        uint32 top, stack;
+        const char *globals, *boot_globals, *sizes;
+    } machines[] = {
+        {{},
+         0xE00000,
+         0xA80000,
+         "00000000 00E00000 FFFFFFFF",
+         "00 81 1111 1111 00E00000",
+         "00DF0000 00E00000"},
+        {CLASSIC_MAC, 0x400000, 0x300000, "00000000 00400000 FFFFFFFF", "00 81 1111 1111 00400000",
+         "003F0000 00400000"},
+    };
+    for (const auto &[model, top, stack, globals, boot_globals, sizes] : machines) {
+        SCOPED_TRACE(top);
+        const FakeMacOs mac(model);
+        poke(top - 0x1001, Bytes(0x1001, 0xFF));
+        EXPECT_EQ(run(EOP_MACHINE_RESET)[A6], top - 0x1C);
+        EXPECT_EQ(peek(top - 0x1C, 12), hex(globals));
+        EXPECT_EQ(peek(top - 0x1001, 2), hex("FF 00"));
 
-    EXPECT_EQ(run(EOP_BOOT_STACK), (Registers{{A1, 0xA80000}}));
+        poke(0x3000 - 26, hex("FF 80 1111 1111 22222222"));
+        EXPECT_EQ(run(EOP_BOOT_GLOBALS, {{A4, 0x3000}}), (Registers{{A6, top}}));
+        EXPECT_EQ(peek(0x3000 - 26, 10), hex(boot_globals));
 
-    poke(0x1EF4, hex("003F0000 00400000"));
-    EXPECT_EQ(run(EOP_RAM_SIZE), Registers{});
-    EXPECT_EQ(peek(0x1EF4, 8), hex("00DF0000 00E00000"));
+        EXPECT_EQ(run(EOP_BOOT_STACK), (Registers{{A1, stack}}));
+
+        poke(0x1EF4, hex("00300000 00310000"));
+        EXPECT_EQ(run(EOP_RAM_SIZE), Registers{});
+        EXPECT_EQ(peek(0x1EF4, 8), hex(sizes));
+    }
 }
 
 TEST(EmulOp, InstallsAndOpensTheStorageDrivers)
@@ -233,7 +256,7 @@ TEST_F(ClockChip, HasClassicRegistersForTheDateAndTwentyBytes)
 TEST_F(ClockChip, AdjustsExtendedBytesToSuitTheMachine)
 {
     for (const bool classic : {false, true}) {
-        const TestMachine machine(classic ? CLASSIC_MAC : MachineModel{});
+        const TestMachine mac(classic ? CLASSIC_MAC : MachineModel{});
         XPRAM[0x08] = 0xFF;
         XPRAM[0x8A] = 0x80;
         EXPECT_EQ(read_extended({0x25, 0xFF, 0x08, 0x8A}), hex(classic ? "25FFF885" : "25FFFF85"));
@@ -327,19 +350,19 @@ TEST(EmulOp, MovesBlocksThatOverlapButNoneThatLeaveMemoryOrEnterTheRom)
     const auto move = [](uint32 from, uint32 to, uint32 count) {
         EXPECT_EQ(run(EOP_MEMMOVE, {{A0, from}, {A1, to}, {D0, count}}), Registers{});
     };
-    const uint32 last = RAMSize - 6;
+    const uint32 last = machine().ram_size - 6;
     poke(last, hex("01 02 03 04 05 06"));
     move(last, last + 1, 4);
-    move(ROMBaseMac + 9, last, 1);
+    move(machine().rom_base + 9, last, 1);
     EXPECT_EQ(peek(last, 6), hex("7C 01 02 03 04 06"));
 
     move(0x3000, last, 7);
     move(0x3000, last, 0xFFFFFFFF);
     move(0x70000000, last, 2);
     move(last, 0x70000000, 2);
-    move(last, ROMBaseMac + 8, 2);
+    move(last, machine().rom_base + 8, 2);
     EXPECT_EQ(peek(last, 6), hex("7C 01 02 03 04 06"));
-    EXPECT_EQ(mac_read16(ROMBaseMac + 8), ROM_VERSION_32);
+    EXPECT_EQ(mac_read16(machine().rom_base + 8), ROM_VERSION_32);
 }
 
 TEST(MountVolume, AsksEachDriverUntilOneOwnsTheFile)

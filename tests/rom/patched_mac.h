@@ -43,7 +43,7 @@ public:
     explicit PatchedMac(MachineModel model = {}) : TestMachine(model)
     {
         patchable_rom(model).load();
-        EXPECT_TRUE(CheckROM() && PatchROM());
+        EXPECT_TRUE(PatchROM());
         write_words(IO_DONE, {moveq(1, 7), RTS});
         mac_write32(JIODone, IO_DONE);
     }
@@ -68,7 +68,7 @@ inline uint32 slot_rom_record(std::initializer_list<uint8> ids)
     const auto target_of = [](uint32 entry) {
         return entry + (int32(mac_read32(entry) << 8) >> 8);
     };
-    uint32 record = target_of(ROMBaseMac + ROMSize - 20);
+    uint32 record = target_of(machine().rom_base + ROMSize - 20);
     for (const uint8 id : ids) {
         for (; mac_read8(record) != id; record += 4) {
             if (mac_read8(record) > id) {  // Ids ascend, up to the end mark.

@@ -117,14 +117,14 @@ const Edits OPTIONAL_IF_LARGE = {
 bool patch(const RomImage &image)
 {
     image.load();
-    return CheckROM() && PatchROM();
+    return PatchROM();
 }
 
 // Patching must make these edits and no others. The drivers, their icons and the declaration ROM
 // have tests of their own, so only their extent counts here.
 void expect_edits(const MachineModel &model, const RomImage &image, const Edits &edits)
 {
-    const TestMachine machine(model);
+    const TestMachine mac(model);
     image.load();
     Bytes expected(ROMBaseHost, ROMBaseHost + ROM_AREA_SIZE);
     ASSERT_TRUE(patch(image));
@@ -233,7 +233,7 @@ protected:
         return is_refused([&](RomImage &image) { image.put_long(offset, value); });
     }
 
-    const TestMachine machine{{.rom_size = SMALL}};
+    const TestMachine mac{{.rom_size = SMALL}};
     const RomImage sound = RomImage::patchable(SMALL);
 };
 

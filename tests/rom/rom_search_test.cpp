@@ -19,16 +19,15 @@ protected:
         image.load();
     }
 
-    TestMachine machine{{.rom_size = SIZE}};
+    TestMachine mac{{.rom_size = SIZE}};
     RomImage image{ROM_VERSION_32, SIZE};
 };
 
-TEST_F(RomSearch, AcceptsTwoVersions)
+TEST_F(RomSearch, ReadsTheVersionAsABigEndianWord)
 {
-    for (const uint16 version : {0x0276, 0x067C, 0x0075, 0x0178, 0x7C06}) {
+    for (const uint16 version : {0x0276, 0x067C, 0x0075, 0x7C06}) {
         RomImage(version, SIZE).load();
-        EXPECT_EQ(CheckROM(), version == 0x0276 || version == 0x067C);
-        EXPECT_EQ(ROMVersion, version);
+        EXPECT_EQ(rom_version(), version);
     }
 }
 

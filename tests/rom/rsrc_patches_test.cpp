@@ -54,7 +54,7 @@ Bytes loaded(uint32 type, int16 id, Bytes bytes, uint32 size)
 
 TEST(CheckLoad, MakesEachPatchWholeOrNotAtAll)
 {
-    const TestMachine machine(CLASSIC_MAC);
+    const TestMachine mac(CLASSIC_MAC);
     audio_component_flags = 0x12345678;
     for (const auto &[name, id, pattern, edits] : CASES) {
         SCOPED_TRACE(std::string(name) + " " + pattern);
@@ -103,7 +103,7 @@ protected:
         mac_write32(0x07F0, LOADER);
         mac_write16(ID, 3);
         M68kRegisters r{{0, 0, 0, fourcc("boot")}, {0, handle, ID}, 0};
-        Execute68k(ROMBaseMac + sony_offset + 0x300, &r);
+        Execute68k(machine().rom_base + sony_offset + 0x300, &r);
     }
 
     // Makes a block of 16 bytes, whose header may say otherwise.
@@ -123,9 +123,9 @@ TEST_F(LoadedResource, IsPatchedWhereverItLiesAndHoweverFarItsSizeReaches)
     const PatchedMac mac;
     EXPECT_TRUE(is_patched(0x20000, 28));
     EXPECT_TRUE(is_patched(0x20000, 0xFFFFFF));
-    EXPECT_TRUE(is_patched(RAMSize - 16, 28));
-    EXPECT_TRUE(is_patched(ROMBaseMac + 0x20000, 28));
-    EXPECT_TRUE(is_patched(ROMBaseMac + ROMSize - 16, 0xFFFFFF));
+    EXPECT_TRUE(is_patched(machine().ram_size - 16, 28));
+    EXPECT_TRUE(is_patched(machine().rom_base + 0x20000, 28));
+    EXPECT_TRUE(is_patched(machine().rom_base + ROMSize - 16, 0xFFFFFF));
     EXPECT_FALSE(is_patched(0x20000, 0x8000000C));  // The top byte is not part of the size.
 }
 
@@ -142,8 +142,8 @@ TEST_F(LoadedResource, IsLeftAloneIfItIsNotThere)
     EXPECT_FALSE(is_patched(0x20000, 28, 0));
 
     // Just past the end of RAM, so that its header is real and its data is not.
-    mac_write32(RAMSize - 8, 0xFFFFFF);
-    mac_write32(HANDLE, RAMSize);
+    mac_write32(machine().ram_size - 8, 0xFFFFFF);
+    mac_write32(HANDLE, machine().ram_size);
     load_boot_3(HANDLE);
 }
 

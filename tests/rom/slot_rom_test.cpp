@@ -24,7 +24,7 @@ Bytes c_string(const std::string &text)
 TEST(SlotRom, EndsTheImageWithAFormatBlockThatChecksOut)
 {
     const PatchedMac mac({.rom_size = 0x80000});
-    const uint32 end = ROMBaseMac + ROMSize;
+    const uint32 end = machine().rom_base + ROMSize;
     EXPECT_EQ(peek(end - 20, 8), hex("00FFFFEC 000003E2"));
     EXPECT_EQ(peek(end - 8, 8), hex("0101 5A932BC7 000F"));
 
@@ -60,7 +60,7 @@ TEST(SlotRom, LeadsFromItsDirectoryToEveryRecord)
 
 TEST(SlotRom, DescribesThePixelsOfEveryDepth)
 {
-    const TestMachine machine;
+    const TestMachine mac;
     VideoMonitor.depth_mode = DEPTH_1BIT;
     for (const char *pixel :
          {"0000 0001 0001 0001", "0000 0002 0001 0002", "0000 0004 0001 0004",

@@ -36,12 +36,8 @@ TestMachine::TestMachine(MachineModel model)
     : memory_(static_cast<uint8 *>(std::calloc(MAC_BLOCK_SIZE, 1))),
       frame_(FRAME_BANKS * BANK_SIZE + GUARD_SIZE)
 {
-    ROMVersion = model.rom_version;
-    CPUType = model.cpu;
-    FPUType = model.fpu || model.cpu == CPU_68040;
-    TwentyFourBitAddressing = model.rom_version == ROM_VERSION_CLASSIC;
+    use_machine(model.described());
     RAMBaseHost = memory_;
-    RAMSize = MAC_RAM_SIZE;
     ROMBaseHost = memory_ + ROM_AREA_OFFSET;
     ROMSize = model.rom_size;
     VideoMonitor = SCREEN;

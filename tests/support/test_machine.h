@@ -7,16 +7,20 @@
 #include <functional>
 #include <vector>
 
+// The Mac that start-up would describe for this ROM, on any processor.
 struct MachineModel {
     int cpu = CPU_68030;
     bool fpu = false;
     uint16 rom_version = ROM_VERSION_32;
     uint32 rom_size = ROM_AREA_SIZE;
+
+    Machine described() const { return with_processor(*machine_for_rom(rom_version), cpu, fpu); }
 };
 
 constexpr MachineModel CLASSIC_MAC{CPU_68000, false, ROM_VERSION_CLASSIC, 0x80000};
 
-// Sets everything in machine.h. Only one may exist at a time. The ROM is all zeros.
+// Sets everything in machine.h, and puts the model in use. Only one may exist at a time. The ROM is
+// all zeros.
 class TestMachine {
 public:
     static constexpr uint32 CODE = 0x4000;   // Where load and run put their words.

@@ -14,7 +14,7 @@ protected:
     static void compare(const std::string &program, MachineModel model,
                         uint32_t (*on_host)(uint32_t, uint32_t), uint32 parts)
     {
-        const TestMachine machine(model);
+        const TestMachine mac(model);
         const std::string path = PROGRAM_FOLDER "/" + program + "_" + GetParam() + ".bin";
         ASSERT_TRUE(load_m68k_program(path, PROGRAM_ADDRESS)) << path;
         for (uint32 part = 0; part < parts; part++) {

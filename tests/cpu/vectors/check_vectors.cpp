@@ -199,7 +199,7 @@ int main(int argc, char **argv)
         return EXIT_USAGE;
     }
 
-    const TestMachine machine(CLASSIC_MAC);
+    const TestMachine mac(CLASSIC_MAC);
     const FlatMemory memory;
     install_handlers(HANDLER_SETS[prefetch ? 5 : 4]);
 
