@@ -128,9 +128,11 @@ void ProcessKbdChordMode(SceCtrlData *sample)
 
     ChordReadKeyEx(&myKey, buttons);
 
-    // Mouse mode would never let go of modifiers collected for a chord, and every click would
-    // carry them. The chord itself waits for keyboard mode again.
+    // Leaving keyboard mode abandons a chord that is half typed. Its prefix would pair with the
+    // first button pressed on coming back, and put every chord after it one button out; mouse mode
+    // would never let go of its modifiers, and every click would carry them.
     if (MouseMode) {
+        ChordAbandon();
         myKey = {};
         return;
     }

@@ -92,8 +92,7 @@ TEST(Input, SelectSwitchesModeOnTheRelease)
 
 TEST(Input, LeavingAModeLetsGoOfWhatItPressed)
 {
-    // Shift is collected for a chord when SELECT comes. The chord waits for keyboard mode again,
-    // but its Shift is not down in mouse mode.
+    // Shift is collected for a chord when SELECT comes. It is not down in mouse mode.
     play({{SELECT, ""},
           {0, ""},
           {LEFT, ""},
@@ -103,11 +102,36 @@ TEST(Input, LeavingAModeLetsGoOfWhatItPressed)
           {CROSS, "+m0"},
           {CROSS, "+m0"},
           {0, "-m0"}});
-    play_in_keyboard_mode({{CIRCLE, "+38 +2b"}, {0, "-2b -38"}});
 
     play(
         {{START | R | SELECT, "+24 +m0"}, {SELECT, "-24"}, {0, "-m0"}, {CROSS, "+31"}, {0, "-31"}});
     play({{SELECT, ""}, {0, ""}});
+}
+
+TEST(Input, SelectAbandonsAHalfTypedChord)
+{
+    // Each leaves keyboard mode with a prefix and perhaps Shift collected for it. Back in keyboard
+    // mode, circle square and triangle triangle are "he" again.
+    const std::vector<int> leave_with[] = {
+        {TRIANGLE, TRIANGLE | UP, TRIANGLE, TRIANGLE | SELECT, 0},
+        {TRIANGLE, TRIANGLE | UP, TRIANGLE | UP | SELECT, 0},
+        {TRIANGLE, TRIANGLE | SELECT, 0},
+        {TRIANGLE, TRIANGLE | UP, 0, SELECT, 0},
+    };
+    for (const auto &samples : leave_with) {
+        SCOPED_TRACE(testing::Message() << "leaving with case " << &samples - leave_with);
+        play({{SELECT, ""}, {0, ""}});
+        for (const int buttons : samples)
+            sample(buttons);
+        play_in_keyboard_mode({{CIRCLE, ""},
+                               {0, ""},
+                               {SQUARE, "+04"},
+                               {0, "-04"},
+                               {TRIANGLE, ""},
+                               {0, ""},
+                               {TRIANGLE, "+0e"},
+                               {0, "-0e"}});
+    }
 }
 
 TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)
