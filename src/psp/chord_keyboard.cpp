@@ -130,6 +130,12 @@ int ChordGroupSelect(int held, int pressed)
     return 1;
 }
 
+void ChordAbandon()
+{
+    g_prev_btn = 0;
+    g_shift_state = 0;
+}
+
 void ChordSetActiveGroup(int group)
 {
     if (group >= 0 && group < CHORD_GROUPS)

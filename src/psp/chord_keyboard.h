@@ -34,6 +34,9 @@ int ChordGetControlKeys(int previous, int current);
 // Returns 1 if pressing one button while holding the other switched the key group, else 0.
 int ChordGroupSelect(int held, int pressed);
 
+// Forgets a chord that is half typed: the prefix that waits, and the flags collected for it.
+void ChordAbandon();
+
 void ChordSetActiveGroup(int group);
 
 // A held key repeats when rate samples have been skipped, and first more before the first repeat.

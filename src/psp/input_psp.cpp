@@ -30,7 +30,9 @@ bool MouseDown = false;
 
 bool EnterPressed = false;  // Return is down, for as long as START is.
 
-ChordKey myKey;  // What the last sample in keyboard mode pressed.
+ChordKey myKey;          // What the last sample in keyboard mode pressed.
+bool ChordDone = false;  // It completed or repeated a chord, whose modifiers go up with its key.
+int ModifiersDown = 0;   // The flags of the modifiers that are down on the Mac.
 
 // A dead zone in the middle, and two speeds each way.
 int steps_of(uint8 axis)
@@ -67,12 +69,16 @@ void on_all_released()
     MouseDown = SelectDown = false;
 }
 
-void send_modifiers(int flags, void (*send)(int code))
+// Presses and lets go of modifiers until those of the flags are down, and no others. Flags that are
+// added carry into the next: where Shift becomes Command, Shift goes up before Command goes down.
+void hold_modifiers(int flags)
 {
     for (const Modifier &modifier : MODIFIERS) {
-        if (flags & modifier.flag)
-            send(modifier.code);
+        const bool wanted = flags & modifier.flag;
+        if (wanted != bool(ModifiersDown & modifier.flag))
+            (wanted ? ADBKeyDown : ADBKeyUp)(modifier.code);
     }
+    ModifiersDown = flags;
 }
 
 void ProcessMouse(SceCtrlData *sample)
@@ -124,17 +130,23 @@ void ProcessKbdChordMode(SceCtrlData *sample)
     // A key is down for one sample only. The chorded keyboard repeats one that is held.
     if (myKey.code != NO_KEY)
         ADBKeyUp(myKey.code);
-    send_modifiers(myKey.flags, ADBKeyUp);
+    if (ChordDone)
+        hold_modifiers(0);
 
-    ChordReadKeyEx(&myKey, buttons);
+    ChordDone = ChordReadKeyEx(&myKey, buttons);
 
-    // Mouse mode would never let go of modifiers collected for a chord, and every click would
-    // carry them. The chord itself waits for keyboard mode again.
+    // Leaving keyboard mode abandons a chord that is half typed. Its prefix would pair with the
+    // first button pressed on coming back, and put every chord after it one button out; mouse mode
+    // would never let go of its modifiers, and every click would carry them.
     if (MouseMode) {
+        ChordAbandon();
+        hold_modifiers(0);
         myKey = {};
         return;
     }
-    send_modifiers(myKey.flags, ADBKeyDown);
+    // Each modifier goes down once, on the sample that collects it, and stays down while the chord
+    // waits: Mac OS counts the presses of Shift, and five in a row turn Sticky Keys on.
+    hold_modifiers(myKey.flags);
     if (myKey.code != NO_KEY)
         ADBKeyDown(myKey.code);
 }

@@ -92,22 +92,46 @@ TEST(Input, SelectSwitchesModeOnTheRelease)
 
 TEST(Input, LeavingAModeLetsGoOfWhatItPressed)
 {
-    // Shift is collected for a chord when SELECT comes. The chord waits for keyboard mode again,
-    // but its Shift is not down in mouse mode.
+    // Shift is collected for a chord when SELECT comes. It is not down in mouse mode.
     play({{SELECT, ""},
           {0, ""},
           {LEFT, ""},
           {LEFT | UP, "+38"},
-          {LEFT | UP | SELECT, "-38 +38"},
+          {LEFT | UP | SELECT, ""},
           {0, "-38"},
           {CROSS, "+m0"},
           {CROSS, "+m0"},
           {0, "-m0"}});
-    play_in_keyboard_mode({{CIRCLE, "+38 +2b"}, {0, "-2b -38"}});
 
     play(
         {{START | R | SELECT, "+24 +m0"}, {SELECT, "-24"}, {0, "-m0"}, {CROSS, "+31"}, {0, "-31"}});
     play({{SELECT, ""}, {0, ""}});
+}
+
+TEST(Input, SelectAbandonsAHalfTypedChord)
+{
+    // Each leaves keyboard mode with a prefix and perhaps Shift collected for it. Back in keyboard
+    // mode, circle square and triangle triangle are "he" again.
+    const std::vector<int> leave_with[] = {
+        {TRIANGLE, TRIANGLE | UP, TRIANGLE, TRIANGLE | SELECT, 0},
+        {TRIANGLE, TRIANGLE | UP, TRIANGLE | UP | SELECT, 0},
+        {TRIANGLE, TRIANGLE | SELECT, 0},
+        {TRIANGLE, TRIANGLE | UP, 0, SELECT, 0},
+    };
+    for (const auto &samples : leave_with) {
+        SCOPED_TRACE(testing::Message() << "leaving with case " << &samples - leave_with);
+        play({{SELECT, ""}, {0, ""}});
+        for (const int buttons : samples)
+            sample(buttons);
+        play_in_keyboard_mode({{CIRCLE, ""},
+                               {0, ""},
+                               {SQUARE, "+04"},
+                               {0, "-04"},
+                               {TRIANGLE, ""},
+                               {0, ""},
+                               {TRIANGLE, "+0e"},
+                               {0, "-0e"}});
+    }
 }
 
 TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)
@@ -117,18 +141,60 @@ TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)
     play_in_keyboard_mode({{TRIANGLE, ""}, {0, ""}, {CIRCLE, "+00"}, {0, "-00"}});
 }
 
-TEST(Input, AKeyIsWrappedInItsModifiers)
+// However long a chord takes, each modifier collected for it goes down once, as it is collected,
+// and up after the chord's key, or when the chord comes to nothing.
+TEST(Input, ACollectedModifierIsOnePress)
 {
-    play_in_keyboard_mode({
-        {CIRCLE, ""},
-        {CIRCLE | UP, "+38"},
-        {CIRCLE | UP | L, "-38 +38 +3a"},
-        {CIRCLE | UP | L | RIGHT, "-38 -3a +38 +37 +3a"},
-        {CIRCLE | UP | L | RIGHT | LEFT, "-38 -37 -3a +36 +38 +37 +3a"},
-        {0, "-36 -38 -37 -3a +36 +38 +37 +3a"},
-        {SQUARE, "-36 -38 -37 -3a +36 +38 +37 +3a +04"},
-        {0, "-04 -36 -38 -37 -3a"},
-    });
+    std::vector<Step> slow{{TRIANGLE, ""}, {TRIANGLE | UP, "+38"}};
+    slow.insert(slow.end(), 12, {TRIANGLE | UP, ""});
+    slow.insert(slow.end(), 12, {0, ""});
+    slow.insert(slow.end(), {{CIRCLE, "+00"}, {0, "-00 -38"}});  // A
+
+    std::vector<Step> repeated{{LEFT, ""}, {LEFT | UP, "+38"}, {0, ""}, {RIGHT, "+05"}};  // G
+    repeated.insert(repeated.end(), {RIGHT, "-05 -38"});
+    repeated.insert(repeated.end(), 17, {RIGHT, ""});
+    repeated.insert(repeated.end(), {{RIGHT, "+38 +05"}, {RIGHT, "-05 -38"}, {0, ""}});
+
+    const std::vector<Step> scripts[] = {
+        slow,
+        repeated,
+        {
+            {CIRCLE, ""},
+            {CIRCLE | UP, "+38"},
+            {CIRCLE | UP | L, "+3a"},
+            {CIRCLE | UP | L | RIGHT, "+37"},
+            {CIRCLE | UP | L | RIGHT | LEFT, "+36"},
+            {0, ""},
+            {SQUARE, "+04"},  // H
+            {0, "-04 -36 -38 -37 -3a"},
+        },
+        // Shift twice is Command.
+        {{SQUARE, ""},
+         {SQUARE | UP, "+38"},
+         {SQUARE, ""},
+         {SQUARE | UP, "-38 +37"},
+         {0, ""},
+         {UP, "+0c"},  // Q
+         {0, "-0c -37"}},
+        // A group switch, there and back, and a chord that has no key.
+        {{LEFT, ""},
+         {LEFT | UP, "+38"},
+         {LEFT, ""},
+         {LEFT | DOWN, "-38"},
+         {0, ""},
+         {LEFT, ""},
+         {LEFT | DOWN, ""},
+         {0, ""},
+         {UP, ""},
+         {UP | TRIANGLE, "+38"},
+         {0, ""},
+         {START, ""},
+         {0, "-38"}},
+    };
+    for (const auto &script : scripts) {
+        SCOPED_TRACE(testing::Message() << "script " << &script - scripts);
+        play_in_keyboard_mode(script);
+    }
 }
 
 }  // namespace
