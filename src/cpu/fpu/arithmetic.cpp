@@ -84,17 +84,12 @@ double absolute(double value)
     return std::bit_cast<double>(std::bit_cast<uint64>(value) & ~DOUBLE_SIGN_BIT);
 }
 
-// Halfway cases go up, not to even. The distance from the floor is exact, and so is a step up.
-double nearest_or_up(double value)
-{
-    const double below = std::floor(value);
-    return std::copysign(value - below < 0.5 ? below : below + 1, value);
-}
-
+// To nearest, halfway cases go to the even neighbour. The host rounds to nearest, since nothing
+// here changes its mode.
 double rounded(double value, Rounding rounding)
 {
     switch (rounding) {
-    case TO_NEAREST: return nearest_or_up(value);
+    case TO_NEAREST: return std::nearbyint(value);
     case TO_ZERO: return std::trunc(value);
     case DOWNWARD: return std::floor(value);
     default: return std::ceil(value);

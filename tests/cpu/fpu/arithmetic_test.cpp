@@ -167,18 +167,42 @@ TEST_F(FpuArithmetic, SineAndCosineTogether)
 
 TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
 {
-    // To nearest, halfway cases go up. A zero keeps the sign of the source.
+    // To nearest, halfway cases go to the even integer. A zero keeps the sign of the source.
     constexpr double ODD = 0x1p52 + 1;
-    const double sources[] = {2.5, -2.5, 2.2, -2.7, 0.49999999999999994, ODD, -0.3};
-    const double results[4][7] = {{3, -2, 2, -3, 0, ODD, -0.0},
-                                  {2, -2, 2, -2, 0, ODD, -0.0},
-                                  {2, -3, 2, -3, 0, ODD, -1},
-                                  {3, -2, 3, -2, 1, ODD, -0.0}};
-    for (int mode = 0; mode < 4; mode++) {
+    const struct {
+        double source;
+        Value results[4];  // RN, RZ, RM, RP
+    } cases[] = {
+        {2.5, {2, 2, 2, 3}},
+        {3.5, {4, 3, 3, 4}},
+        {0.5, {0.0, 0.0, 0.0, 1}},
+        {-0.5, {-0.0, -0.0, -1, -0.0}},
+        {-1.5, {-2, -1, -2, -1}},
+        {-2.5, {-2, -2, -3, -2}},
+        {2.2, {2, 2, 2, 3}},
+        {-2.7, {-3, -2, -3, -2}},
+        {-0.3, {-0.0, -0.0, -1, -0.0}},
+        {0.49999999999999994, {0.0, 0.0, 0.0, 1}},
+        {0x1p51 + 0.5, {0x1p51, 0x1p51, 0x1p51, 0x1p51 + 1}},
+        {ODD, {ODD, ODD, ODD, ODD}},
+    };
+    for (const Rounding mode : {RN, RZ, RM, RP}) {
         regs.fp_control = 0xFFCF | mode << 4;
-        for (int i = 0; i < 7; i++)
-            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i])
-                << "mode " << mode << ", " << i;
+        for (const auto &c : cases)
+            EXPECT_EQ(operate(FINT, 9, c.source), c.results[mode])
+                << "mode " << mode << ", " << c.source;
+    }
+}
+
+TEST_F(FpuArithmetic, FintRoundsAsTheHostDoes)
+{
+    for (const Rounding mode : {RN, RZ, RM, RP}) {
+        regs.fp_control = mode << 4;
+        for (int quarters = -41; quarters <= 41; quarters++) {
+            const double source = quarters / 4.0;
+            EXPECT_EQ(operate(FINT, 9, source), host_rounded(source, mode))
+                << "mode " << mode << ", " << source;
+        }
     }
 }
 
