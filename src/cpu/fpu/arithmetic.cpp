@@ -51,9 +51,6 @@ enum Opmode : uint32 {
     FTST = 0x3A,
 };
 
-// Bits 5-4 of the control register. Only FINT heeds them.
-enum Rounding : uint32 { TO_NEAREST, TO_ZERO, DOWNWARD, UPWARD };
-
 constexpr uint64 DOUBLE_SIGN_BIT = 1ULL << 63;
 
 // What the chip makes of an invalid operation: positive, with every other bit set.
@@ -84,18 +81,6 @@ double absolute(double value)
     return std::bit_cast<double>(std::bit_cast<uint64>(value) & ~DOUBLE_SIGN_BIT);
 }
 
-// To nearest, halfway cases go to the even neighbour. The host rounds to nearest, since nothing
-// here changes its mode.
-double rounded(double value, Rounding rounding)
-{
-    switch (rounding) {
-    case TO_NEAREST: return std::nearbyint(value);
-    case TO_ZERO: return std::trunc(value);
-    case DOWNWARD: return std::floor(value);
-    default: return std::ceil(value);
-    }
-}
-
 double exponent_of(double value)
 {
     if (!std::isfinite(value))
@@ -112,7 +97,7 @@ double mantissa_of(double value)
 
 double scaled(double dst, double src)
 {
-    return std::isinf(dst) ? default_nan() : std::scalbn(dst, to_integer(src));
+    return std::isinf(dst) ? default_nan() : std::scalbn(dst, to_integer(src, TO_ZERO));
 }
 
 // FMUL alone passes on no operand's NaN.
@@ -173,7 +158,7 @@ uint32 comparison(double dst, double src)
 std::optional<double> monadic(uint32 opmode, double src)
 {
     switch (opmode) {
-    case FINT: return rounded(src, Rounding(regs.fp_control >> 4 & 3));
+    case FINT: return rounded(src, rounding_mode());
     case FINTRZ: return rounded(src, TO_ZERO);
     case FGETEXP: return exponent_of(src);
     case FGETMAN: return mantissa_of(src);

@@ -210,9 +210,24 @@ PackedImage to_packed(double value)
     return {head, uint32(fraction >> 32), uint32(fraction)};
 }
 
-int32 to_integer(double value)
+// The host rounds to nearest, since nothing here changes its mode.
+double rounded(double value, Rounding rounding)
 {
-    return std::isnan(value) ? 0 : int32(std::clamp<double>(value, INT32_MIN, INT32_MAX));
+    switch (rounding) {
+    case TO_NEAREST: return std::nearbyint(value);
+    case TO_ZERO: return std::trunc(value);
+    case DOWNWARD: return std::floor(value);
+    default: return std::ceil(value);
+    }
 }
+
+int32 to_integer(double value, Rounding rounding, uint32 bytes)
+{
+    if (std::isnan(value))
+        return 0;
+    const double largest = std::ldexp(1, 8 * int(bytes) - 1) - 1;
+    return int32(std::clamp(rounded(value, rounding), -largest - 1, largest));
+}
+
 
 }  // namespace fpu
