@@ -1,7 +1,7 @@
 // Conversions between the FPU's data formats and the host doubles in its registers.
 //
 // Among single, double and extended, surplus precision is cut off, a value too large becomes an
-// infinity, one too small becomes the nearest denormal, and a zero loses its sign.
+// infinity, and one too small becomes the nearest denormal.
 #pragma once
 
 #include "types.h"

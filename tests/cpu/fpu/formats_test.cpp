@@ -75,12 +75,10 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
 TEST_F(FpuFormats, LoadsOfWhatADoubleDoesNotKeep)
 {
     const Conversion cases[] = {
-        {SINGLE, {0x80000000}, 0.0},
-        {DOUBLE, {0x80000000, 0}, 0.0},
-        {EXTENDED, {0x80000000, 0, 0}, 0.0},
         {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, 1},  // Cut off, not rounded.
         {EXTENDED, {0x403E0000, 0, 5}, 5},               // Unnormalised.
         {EXTENDED, {0x50000000, 0, 0}, 0.0},
+        {EXTENDED, {0xD0000000, 0, 0}, -0.0},
         {EXTENDED, {0xC3FF0000, 0xC0000000, 0}, -INF},  // Too large.
         {EXTENDED, {0x7FFF0000, 0, 0}, INF},
         {EXTENDED, {0x7FFF0000, 0x40000000, 0}, QUIET_NAN},
@@ -100,19 +98,38 @@ TEST_F(FpuFormats, StoresOfWhatTheFormatDoesNotKeep)
 {
     const Conversion cases[] = {
         {LONG, {0}, QUIET_NAN},
-        {SINGLE, {0}, -0.0},
         {SINGLE, {0x3DCCCCCC}, 0.1},  // Cut off, not rounded.
         {SINGLE, {0xFF800000}, -0x1.8p128},
         {SINGLE, {0x7FC00000}, pattern(0x7FF0000000000001)},
         {SINGLE, {0x00000002}, 0x1.Cp-149},
         {SINGLE, {0x00800000}, 0x1.FFFFFFp-127},
         {SINGLE, {0}, 1.7e-300},
-        {DOUBLE, {0, 0}, -0.0},
-        {EXTENDED, {0, 0, 0}, -0.0},
         {PACKED, {0xFFFF0000, 0, 0}, -INF},
     };
     for (const Conversion &c : cases)
         expect_store(c);
+}
+
+TEST_F(FpuFormats, NegativeZeroKeepsItsSign)
+{
+    const Conversion cases[] = {
+        {SINGLE, {0x80000000}, -0.0},
+        {DOUBLE, {0x80000000, 0}, -0.0},
+        {EXTENDED, {0x80000000, 0, 0}, -0.0},
+    };
+    for (const Conversion &c : cases) {
+        expect_load(c);
+        regs.fp_status = 0;
+        execute({0xF200, 0x043A});  // ftst fp1
+        EXPECT_EQ(regs.fp_status, (CC_N | CC_Z) << 24) << "format " << c.format;
+        expect_store(c);
+    }
+
+    set_fp(3, -0.0);
+    execute({0xF210, 0xF010});  // fmovem.x fp3,(a0)
+    EXPECT_EQ(read_longs(DATA, 3), (Longs{0x80000000, 0, 0}));
+    execute({0xF210, 0xD008});  // fmovem.x (a0),fp4
+    EXPECT_EQ(fp(4), -0.0);
 }
 
 // The answers are the integers that the manual's rounding modes give, as IEEE 754 defines them.
@@ -188,7 +205,8 @@ TEST_F(FpuFormats, DataRegistersHoldTheNarrowFormats)
     } cases[] = {{BYTE, 0x123456FD, -3},
                  {WORD, 0x1234FFFD, -3},
                  {LONG, 0xFFFFFFFD, -3},
-                 {SINGLE, 0xC0400000, -3}};
+                 {SINGLE, 0xC0400000, -3},
+                 {SINGLE, 0x80000000, -0.0}};
     for (const auto &c : cases) {
         data_register(3) = c.d3;
         set_fp(1, 0);
