@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace fpu {
@@ -258,6 +259,11 @@ std::optional<double> rom_constant(uint32 offset)
     case 0x39: return 1e64;
     case 0x3A: return 1e128;
     case 0x3B: return 1e256;
+    // 10^512 to 10^4096, which a double cannot hold. The nearest that it can is an infinity.
+    case 0x3C:
+    case 0x3D:
+    case 0x3E:
+    case 0x3F: return std::numeric_limits<double>::infinity();
     default: return std::nullopt;
     }
 }

@@ -273,15 +273,19 @@ TEST_F(FpuArithmetic, ConstantRom)
                                        {0x30, M_LN2},   {0x31, M_LN10},        {0x32, 1}};
     for (int i = 0; i <= 8; i++)
         constants[0x33 + i] = std::stod("1e" + std::to_string(1 << i));
+    for (int i = 9; i <= 12; i++)
+        constants[0x33 + i] = INF;  // 10^512 to 10^4096, beyond a double.
 
     for (int offset = 0; offset < 0x80; offset++) {
         const Words fmovecr_fp3 = {0xF200, uint16(0x5D80 | offset)};
         set_fp(3, -1);
         regs.fp_status = CC_N << 24;
         if (constants.contains(offset)) {
+            const double constant = constants[offset];
             execute(fmovecr_fp3);
-            EXPECT_EQ(fp(3), constants[offset]) << offset;
-            EXPECT_EQ(regs.fp_status, offset == 0x0F ? CC_Z << 24 : 0);
+            EXPECT_EQ(fp(3), constant) << offset;
+            const uint32 codes = constant == 0 ? CC_Z << 24 : std::isinf(constant) ? CC_I << 24 : 0;
+            EXPECT_EQ(regs.fp_status, codes) << offset;
         } else {
             expect_exception(fmovecr_fp3, VECTOR_LINE_F);
             EXPECT_EQ(fp(3), -1);
