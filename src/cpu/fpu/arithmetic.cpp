@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace fpu {
@@ -51,9 +52,6 @@ enum Opmode : uint32 {
     FTST = 0x3A,
 };
 
-// Bits 5-4 of the control register. Only FINT heeds them.
-enum Rounding : uint32 { TO_NEAREST, TO_ZERO, DOWNWARD, UPWARD };
-
 constexpr uint64 DOUBLE_SIGN_BIT = 1ULL << 63;
 
 // What the chip makes of an invalid operation: positive, with every other bit set.
@@ -84,23 +82,6 @@ double absolute(double value)
     return std::bit_cast<double>(std::bit_cast<uint64>(value) & ~DOUBLE_SIGN_BIT);
 }
 
-// Halfway cases go up, not to even. The distance from the floor is exact, and so is a step up.
-double nearest_or_up(double value)
-{
-    const double below = std::floor(value);
-    return std::copysign(value - below < 0.5 ? below : below + 1, value);
-}
-
-double rounded(double value, Rounding rounding)
-{
-    switch (rounding) {
-    case TO_NEAREST: return nearest_or_up(value);
-    case TO_ZERO: return std::trunc(value);
-    case DOWNWARD: return std::floor(value);
-    default: return std::ceil(value);
-    }
-}
-
 double exponent_of(double value)
 {
     if (!std::isfinite(value))
@@ -117,7 +98,7 @@ double mantissa_of(double value)
 
 double scaled(double dst, double src)
 {
-    return std::isinf(dst) ? default_nan() : std::scalbn(dst, to_integer(src));
+    return std::isinf(dst) ? default_nan() : std::scalbn(dst, to_integer(src, TO_ZERO));
 }
 
 // FMUL alone passes on no operand's NaN.
@@ -178,7 +159,7 @@ uint32 comparison(double dst, double src)
 std::optional<double> monadic(uint32 opmode, double src)
 {
     switch (opmode) {
-    case FINT: return rounded(src, Rounding(regs.fp_control >> 4 & 3));
+    case FINT: return rounded(src, rounding_mode());
     case FINTRZ: return rounded(src, TO_ZERO);
     case FGETEXP: return exponent_of(src);
     case FGETMAN: return mantissa_of(src);
@@ -278,6 +259,11 @@ std::optional<double> rom_constant(uint32 offset)
     case 0x39: return 1e64;
     case 0x3A: return 1e128;
     case 0x3B: return 1e256;
+    // 10^512 to 10^4096, which a double cannot hold. The nearest that it can is an infinity.
+    case 0x3C:
+    case 0x3D:
+    case 0x3E:
+    case 0x3F: return std::numeric_limits<double>::infinity();
     default: return std::nullopt;
     }
 }

@@ -11,7 +11,7 @@ namespace fpu {
 // the opmode names no operation.
 bool operate(uint32 opmode, double src, uint32 fp_register);
 
-// Nothing for an empty place in the ROM, or for a power of ten that a double cannot hold.
+// Nothing for an empty place in the ROM.
 std::optional<double> rom_constant(uint32 offset);
 
 }  // namespace fpu

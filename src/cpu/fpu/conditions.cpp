@@ -55,41 +55,42 @@ bool store_byte(uint32 opcode, uint8 value)
 
 }  // namespace
 
-void fbcc_opp(uint32 opcode, uint32 pc, uint32 displacement)
+// The displacement counts from the word after the opcode.
+void fbcc_opp(uint32 opcode, uint32 displacement, uint32 address)
 {
     constexpr uint32 LONG_DISPLACEMENT = 0x40;
     if (!is_predicate(opcode))
-        refuse(opcode, pc - 2);
+        refuse(opcode, address);
     else if (holds(opcode))
-        set_pc(pc + (opcode & LONG_DISPLACEMENT ? displacement : uint32(int16(displacement))));
+        set_pc(address + 2 +
+               (opcode & LONG_DISPLACEMENT ? displacement : uint32(int16(displacement))));
 }
 
-void fdbcc_opp(uint32 opcode, uint16 condition)
+// The displacement counts from itself.
+void fdbcc_opp(uint32 opcode, uint16 condition, uint32 address)
 {
-    const uint32 pc = current_pc();
+    const uint32 origin = current_pc();
     const auto displacement = int16(next_word());
     if (!is_predicate(condition)) {
-        refuse(opcode, pc - 4);
+        refuse(opcode, address);
     } else if (!holds(condition)) {
         const auto count = uint16(data_register(register_of(opcode)));
         merge_data_register(register_of(opcode), 0xFFFF, count - 1);
         if (count != 0)
-            set_pc(pc + displacement);
+            set_pc(origin + displacement);
     }
 }
 
-void fscc_opp(uint32 opcode, uint16 condition)
+void fscc_opp(uint32 opcode, uint16 condition, uint32 address)
 {
-    const uint32 start = current_pc() - 4;
     if (!is_predicate(condition) || !store_byte(opcode, holds(condition) ? 0xFF : 0))
-        refuse(opcode, start);
+        refuse(opcode, address);
 }
 
-void ftrapcc_opp(uint32 opcode, uint32 oldpc)
+void ftrapcc_opp(uint32 opcode, uint16 condition, uint32 address)
 {
-    const uint32 condition = mac_read16(oldpc);
     if (!is_predicate(condition))
-        refuse(opcode, oldpc - 2);
+        refuse(opcode, address);
     else if (holds(condition))
-        Exception(VECTOR_TRAPV, oldpc - 2);
+        Exception(VECTOR_TRAPV, address);
 }

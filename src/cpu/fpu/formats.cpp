@@ -133,13 +133,12 @@ uint64 read_digits(const char *&text)
 
 double from_single(uint32 image)
 {
-    return image & ~SIGN_BIT ? to_host(unpack(SINGLE, image)) : 0.0;
+    return to_host(unpack(SINGLE, image));
 }
 
 double from_double(const DoubleImage &image)
 {
-    const uint64 bits = join(image[0], image[1]);
-    return bits << 1 ? std::bit_cast<double>(bits) : 0.0;
+    return std::bit_cast<double>(join(image[0], image[1]));
 }
 
 double from_extended(const ExtendedImage &image)
@@ -147,8 +146,6 @@ double from_extended(const ExtendedImage &image)
     const bool negative = image[0] & SIGN_BIT;
     const int field = int(image[0] >> 16) & EXTENDED_TOP_EXPONENT;
     const uint64 mantissa = join(image[1], image[2]);
-    if (field == 0 && mantissa == 0)
-        return 0.0;
     if (field == EXTENDED_TOP_EXPONENT)
         return to_host({negative, false, 0, mantissa & ~INTEGER_BIT});
     return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa));
@@ -170,19 +167,19 @@ double from_packed(const PackedImage &image)
 
 uint32 to_single(double value)
 {
-    return value == 0 ? 0 : uint32(pack(SINGLE, from_host(value)));
+    return uint32(pack(SINGLE, from_host(value)));
 }
 
 DoubleImage to_double(double value)
 {
-    const uint64 bits = value == 0 ? 0 : std::bit_cast<uint64>(value);
+    const auto bits = std::bit_cast<uint64>(value);
     return {uint32(bits >> 32), uint32(bits)};
 }
 
 ExtendedImage to_extended(double value)
 {
     if (value == 0)
-        return {};
+        return {std::signbit(value) ? SIGN_BIT : 0, 0, 0};
     const Unpacked number = from_host(value);
     const uint32 field = number.finite ? number.exponent + EXTENDED_BIAS : EXTENDED_TOP_EXPONENT;
     const uint64 mantissa = INTEGER_BIT | number.mantissa;
@@ -210,9 +207,23 @@ PackedImage to_packed(double value)
     return {head, uint32(fraction >> 32), uint32(fraction)};
 }
 
-int32 to_integer(double value)
+// The host rounds to nearest, since nothing here changes its mode.
+double rounded(double value, Rounding rounding)
 {
-    return std::isnan(value) ? 0 : int32(std::clamp<double>(value, INT32_MIN, INT32_MAX));
+    switch (rounding) {
+    case TO_NEAREST: return std::nearbyint(value);
+    case TO_ZERO: return std::trunc(value);
+    case DOWNWARD: return std::floor(value);
+    default: return std::ceil(value);
+    }
+}
+
+int32 to_integer(double value, Rounding rounding, uint32 bytes)
+{
+    if (std::isnan(value))
+        return 0;
+    const double largest = std::ldexp(1, 8 * int(bytes) - 1) - 1;
+    return int32(std::clamp(rounded(value, rounding), -largest - 1, largest));
 }
 
 }  // namespace fpu

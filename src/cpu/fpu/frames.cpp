@@ -38,34 +38,34 @@ uint32 frame_size(uint32 header)
 }
 
 // A refused mode raises the line-F exception, and gives nothing.
-std::optional<uint32> frame_address(uint32 opcode)
+std::optional<uint32> frame_address(uint32 opcode, uint32 address)
 {
-    const auto address = block_address(opcode);
-    if (!address)
-        refuse(opcode, current_pc() - 2);
-    return address;
+    const auto frame = block_address(opcode);
+    if (!frame)
+        refuse(opcode, address);
+    return frame;
 }
 
 }  // namespace
 
-void fsave_opp(uint32 opcode)
+void fsave_opp(uint32 opcode, uint32 address)
 {
-    const auto address = frame_address(opcode);
-    if (!address)
+    const auto start = frame_address(opcode, address);
+    if (!start)
         return;
     const auto frame = idle_frame();
     const auto size = uint32(frame.size_bytes());
     const bool below = mode_of(opcode) == Apdi;
-    write_image(below ? *address - size : *address, frame);
-    finish_block(opcode, below ? *address - size : *address + size);
+    write_image(below ? *start - size : *start, frame);
+    finish_block(opcode, below ? *start - size : *start + size);
 }
 
-void frestore_opp(uint32 opcode)
+void frestore_opp(uint32 opcode, uint32 address)
 {
-    const auto address = frame_address(opcode);
-    if (!address)
+    const auto start = frame_address(opcode, address);
+    if (!start)
         return;
     const bool below = mode_of(opcode) == Apdi;
-    const uint32 size = frame_size(mac_read32(below ? *address - HEADER_SIZE : *address));
-    finish_block(opcode, below ? *address - size : *address + size);
+    const uint32 size = frame_size(mac_read32(below ? *start - HEADER_SIZE : *start));
+    finish_block(opcode, below ? *start - size : *start + size);
 }

@@ -149,13 +149,12 @@ bool run_command(uint32 opcode, uint16 command)
 
 // A refused instruction leaves things as they were before it, since the handler of the line-F
 // exception decodes it again: the address of its opcode is stacked, and An is given back.
-void fpp_opp(uint32 opcode, uint16 command)
+void fpp_opp(uint32 opcode, uint16 command, uint32 address)
 {
-    const uint32 start = current_pc() - 4;
     uint32 &an = address_register(register_of(opcode));
     const uint32 an_before = an;
     if (!run_command(opcode, command)) {
         an = an_before;
-        refuse(opcode, start);
+        refuse(opcode, address);
     }
 }

@@ -73,12 +73,18 @@ std::optional<double> load(uint32 opcode, Format format)
     return address ? load_memory(*address, format) : std::nullopt;
 }
 
+// An integer, rounded as the control register says.
+int32 integer(double value, Format format)
+{
+    return to_integer(value, rounding_mode(), sz1[int(format)]);
+}
+
 bool store_data_register(uint32 number, Format format, double value)
 {
     switch (format) {
-    case Format::Byte: merge_data_register(number, 0xFF, to_integer(value)); return true;
-    case Format::Word: merge_data_register(number, 0xFFFF, to_integer(value)); return true;
-    case Format::Long: data_register(number) = to_integer(value); return true;
+    case Format::Byte: merge_data_register(number, 0xFF, integer(value, format)); return true;
+    case Format::Word: merge_data_register(number, 0xFFFF, integer(value, format)); return true;
+    case Format::Long: data_register(number) = integer(value, format); return true;
     case Format::Single: data_register(number) = to_single(value); return true;
     default: return false;
     }
@@ -87,9 +93,9 @@ bool store_data_register(uint32 number, Format format, double value)
 bool store_memory(uint32 address, Format format, double value)
 {
     switch (format) {
-    case Format::Byte: mac_write8(address, uint8(to_integer(value))); return true;
-    case Format::Word: mac_write16(address, uint16(to_integer(value))); return true;
-    case Format::Long: mac_write32(address, to_integer(value)); return true;
+    case Format::Byte: mac_write8(address, uint8(integer(value, format))); return true;
+    case Format::Word: mac_write16(address, uint16(integer(value, format))); return true;
+    case Format::Long: mac_write32(address, integer(value, format)); return true;
     case Format::Single: mac_write32(address, to_single(value)); return true;
     case Format::Double: write_image(address, to_double(value)); return true;
     case Format::Extended: write_image(address, to_extended(value)); return true;

@@ -1,6 +1,8 @@
-// The FPU's status register, and the kinds of value that its condition codes tell apart.
+// The FPU's status register, the kinds of value that its condition codes tell apart, and the
+// rounding mode that its control register sets.
 #pragma once
 
+#include "cpu/fpu/formats.h"
 #include "cpu/registers.h"
 
 #include <cmath>
@@ -26,6 +28,12 @@ inline FpOperandClass classify(double value)
 {
     return {std::isfinite(value) && value != 0, value == 0, std::isinf(value), std::isnan(value),
             std::signbit(value)};
+}
+
+// Bits 5-4 of the control register. They do not change how the host rounds its own arithmetic.
+inline Rounding rounding_mode()
+{
+    return Rounding(regs.fp_control >> 4 & 3);
 }
 
 inline void replace_status(uint32 field, uint32 bits)

@@ -24,12 +24,12 @@ FUNCTION(trunc, "fintrz")
 
 enum { ROUNDS = 100 };
 
-// A zero loses its sign on its way through memory, and the bits of a NaN are the host's affair.
+// The bits of a NaN are the host's affair. A zero keeps its sign, on its way through memory too.
 CALLED void note_double(double value)
 {
     uint64_t bits;
     __builtin_memcpy(&bits, &value, sizeof bits);
-    note64(value != value ? 1 : value == 0 ? 0 : bits);
+    note64(value != value ? 1 : bits);
 }
 
 // From -1 to 1.

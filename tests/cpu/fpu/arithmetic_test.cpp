@@ -167,18 +167,42 @@ TEST_F(FpuArithmetic, SineAndCosineTogether)
 
 TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
 {
-    // To nearest, halfway cases go up. A zero keeps the sign of the source.
+    // To nearest, halfway cases go to the even integer. A zero keeps the sign of the source.
     constexpr double ODD = 0x1p52 + 1;
-    const double sources[] = {2.5, -2.5, 2.2, -2.7, 0.49999999999999994, ODD, -0.3};
-    const double results[4][7] = {{3, -2, 2, -3, 0, ODD, -0.0},
-                                  {2, -2, 2, -2, 0, ODD, -0.0},
-                                  {2, -3, 2, -3, 0, ODD, -1},
-                                  {3, -2, 3, -2, 1, ODD, -0.0}};
-    for (int mode = 0; mode < 4; mode++) {
+    const struct {
+        double source;
+        Value results[4];  // RN, RZ, RM, RP
+    } cases[] = {
+        {2.5, {2, 2, 2, 3}},
+        {3.5, {4, 3, 3, 4}},
+        {0.5, {0.0, 0.0, 0.0, 1}},
+        {-0.5, {-0.0, -0.0, -1, -0.0}},
+        {-1.5, {-2, -1, -2, -1}},
+        {-2.5, {-2, -2, -3, -2}},
+        {2.2, {2, 2, 2, 3}},
+        {-2.7, {-3, -2, -3, -2}},
+        {-0.3, {-0.0, -0.0, -1, -0.0}},
+        {0.49999999999999994, {0.0, 0.0, 0.0, 1}},
+        {0x1p51 + 0.5, {0x1p51, 0x1p51, 0x1p51, 0x1p51 + 1}},
+        {ODD, {ODD, ODD, ODD, ODD}},
+    };
+    for (const Rounding mode : {RN, RZ, RM, RP}) {
         regs.fp_control = 0xFFCF | mode << 4;
-        for (int i = 0; i < 7; i++)
-            EXPECT_EQ(operate(FINT, 9, sources[i]), results[mode][i])
-                << "mode " << mode << ", " << i;
+        for (const auto &c : cases)
+            EXPECT_EQ(operate(FINT, 9, c.source), c.results[mode])
+                << "mode " << mode << ", " << c.source;
+    }
+}
+
+TEST_F(FpuArithmetic, FintRoundsAsTheHostDoes)
+{
+    for (const Rounding mode : {RN, RZ, RM, RP}) {
+        regs.fp_control = mode << 4;
+        for (int quarters = -41; quarters <= 41; quarters++) {
+            const double source = quarters / 4.0;
+            EXPECT_EQ(operate(FINT, 9, source), host_rounded(source, mode))
+                << "mode " << mode << ", " << source;
+        }
     }
 }
 
@@ -249,15 +273,19 @@ TEST_F(FpuArithmetic, ConstantRom)
                                        {0x30, M_LN2},   {0x31, M_LN10},        {0x32, 1}};
     for (int i = 0; i <= 8; i++)
         constants[0x33 + i] = std::stod("1e" + std::to_string(1 << i));
+    for (int i = 9; i <= 12; i++)
+        constants[0x33 + i] = INF;  // 10^512 to 10^4096, beyond a double.
 
     for (int offset = 0; offset < 0x80; offset++) {
         const Words fmovecr_fp3 = {0xF200, uint16(0x5D80 | offset)};
         set_fp(3, -1);
         regs.fp_status = CC_N << 24;
         if (constants.contains(offset)) {
+            const double constant = constants[offset];
             execute(fmovecr_fp3);
-            EXPECT_EQ(fp(3), constants[offset]) << offset;
-            EXPECT_EQ(regs.fp_status, offset == 0x0F ? CC_Z << 24 : 0);
+            EXPECT_EQ(fp(3), constant) << offset;
+            const uint32 codes = constant == 0 ? CC_Z << 24 : std::isinf(constant) ? CC_I << 24 : 0;
+            EXPECT_EQ(regs.fp_status, codes) << offset;
         } else {
             expect_exception(fmovecr_fp3, VECTOR_LINE_F);
             EXPECT_EQ(fp(3), -1);

@@ -71,8 +71,10 @@ TEST_F(FpuConditions, Traps)
 TEST_F(FpuConditions, PredicatesAbove31AreRefused)
 {
     expect_exception({0xF240, NO_PREDICATE}, VECTOR_LINE_F);
+    expect_exception({0xF268, NO_PREDICATE, 0x0002}, VECTOR_LINE_F);
     expect_exception({0xF248, NO_PREDICATE, 0x0010}, VECTOR_LINE_F);
     expect_exception({0xF27A, NO_PREDICATE, 0}, VECTOR_LINE_F);
+    expect_exception({0xF27B, NO_PREDICATE, 0, 0}, VECTOR_LINE_F);
     expect_exception({0xF280 + NO_PREDICATE, 0x0010}, VECTOR_LINE_F);
     expect_exception({0xF2C0 + NO_PREDICATE, 0, 0x0010}, VECTOR_LINE_F);
 }

@@ -75,12 +75,10 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
 TEST_F(FpuFormats, LoadsOfWhatADoubleDoesNotKeep)
 {
     const Conversion cases[] = {
-        {SINGLE, {0x80000000}, 0.0},
-        {DOUBLE, {0x80000000, 0}, 0.0},
-        {EXTENDED, {0x80000000, 0, 0}, 0.0},
         {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, 1},  // Cut off, not rounded.
         {EXTENDED, {0x403E0000, 0, 5}, 5},               // Unnormalised.
         {EXTENDED, {0x50000000, 0, 0}, 0.0},
+        {EXTENDED, {0xD0000000, 0, 0}, -0.0},
         {EXTENDED, {0xC3FF0000, 0xC0000000, 0}, -INF},  // Too large.
         {EXTENDED, {0x7FFF0000, 0, 0}, INF},
         {EXTENDED, {0x7FFF0000, 0x40000000, 0}, QUIET_NAN},
@@ -99,22 +97,100 @@ TEST_F(FpuFormats, LoadsOfWhatADoubleDoesNotKeep)
 TEST_F(FpuFormats, StoresOfWhatTheFormatDoesNotKeep)
 {
     const Conversion cases[] = {
-        {LONG, {0xFFFFFFFE}, -2.9},
-        {LONG, {0x7FFFFFFF}, 3e9},
-        {LONG, {0x80000000}, -INF},
         {LONG, {0}, QUIET_NAN},
-        {WORD, {0x1170EEEE}, 70000},
-        {BYTE, {0xFFEEEEEE}, 1e100},
-        {SINGLE, {0}, -0.0},
         {SINGLE, {0x3DCCCCCC}, 0.1},  // Cut off, not rounded.
         {SINGLE, {0xFF800000}, -0x1.8p128},
         {SINGLE, {0x7FC00000}, pattern(0x7FF0000000000001)},
         {SINGLE, {0x00000002}, 0x1.Cp-149},
         {SINGLE, {0x00800000}, 0x1.FFFFFFp-127},
         {SINGLE, {0}, 1.7e-300},
-        {DOUBLE, {0, 0}, -0.0},
-        {EXTENDED, {0, 0, 0}, -0.0},
         {PACKED, {0xFFFF0000, 0, 0}, -INF},
+    };
+    for (const Conversion &c : cases)
+        expect_store(c);
+}
+
+TEST_F(FpuFormats, NegativeZeroKeepsItsSign)
+{
+    const Conversion cases[] = {
+        {SINGLE, {0x80000000}, -0.0},
+        {DOUBLE, {0x80000000, 0}, -0.0},
+        {EXTENDED, {0x80000000, 0, 0}, -0.0},
+    };
+    for (const Conversion &c : cases) {
+        expect_load(c);
+        regs.fp_status = 0;
+        execute({0xF200, 0x043A});  // ftst fp1
+        EXPECT_EQ(regs.fp_status, (CC_N | CC_Z) << 24) << "format " << c.format;
+        expect_store(c);
+    }
+
+    set_fp(3, -0.0);
+    execute({0xF210, 0xF010});  // fmovem.x fp3,(a0)
+    EXPECT_EQ(read_longs(DATA, 3), (Longs{0x80000000, 0, 0}));
+    execute({0xF210, 0xD008});  // fmovem.x (a0),fp4
+    EXPECT_EQ(fp(4), -0.0);
+}
+
+// The answers are the integers that the manual's rounding modes give, as IEEE 754 defines them.
+TEST_F(FpuFormats, IntegersRoundByTheControlRegister)
+{
+    const struct {
+        Rounding mode;
+        double value;
+        int32 integer;
+    } cases[] = {
+        {RN, 2.7, 3},   {RN, -2.7, -3}, {RN, 2.5, 2},   {RN, 3.5, 4},   {RN, -2.5, -2},
+        {RN, -1.5, -2}, {RN, 0.5, 0},   {RN, -0.5, 0},  {RN, 2.2, 2},   {RN, -0.9, -1},
+        {RZ, 2.7, 2},   {RZ, -2.7, -2}, {RZ, 3.5, 3},   {RM, -2.1, -3}, {RM, 2.9, 2},
+        {RM, -0.5, -1}, {RP, 2.1, 3},   {RP, -2.9, -2}, {RP, 0.5, 1},
+    };
+    const std::pair<Format, uint32> widths[] = {{BYTE, 0xFF}, {WORD, 0xFFFF}, {LONG, 0xFFFFFFFF}};
+    for (const auto &c : cases) {
+        for (const auto &[format, mask] : widths) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << c.mode << ", format " << format << ", " << c.value);
+            regs.fp_control = c.mode << 4;
+            set_fp(1, c.value);
+            data_register(3) = 0x12345678;
+            execute({0xF203, store_fp1(format)});  // To d3.
+            EXPECT_EQ(data_register(3), (0x12345678 & ~mask) | (uint32(c.integer) & mask));
+
+            write_longs(DATA, {0xEEEEEEEE});
+            execute({0xF210, store_fp1(format)});  // To (a0).
+            const uint32 shift = 32 - std::popcount(mask);
+            EXPECT_EQ(mac_read32(DATA) >> shift, uint32(c.integer) & mask);
+        }
+    }
+}
+
+TEST_F(FpuFormats, IntegersRoundAsTheHostDoes)
+{
+    for (const Rounding mode : {RN, RZ, RM, RP}) {
+        regs.fp_control = mode << 4;
+        for (int quarters = -41; quarters <= 41; quarters++) {
+            const double value = quarters / 4.0;
+            set_fp(1, value);
+            execute({0xF203, store_fp1(LONG)});  // To d3.
+            EXPECT_EQ(int32(data_register(3)), host_rounded(value, mode))
+                << "mode " << mode << ", " << value;
+        }
+    }
+}
+
+// The manual's operand error, which stores the largest integer of the source's sign that the
+// format holds. Rounding comes first.
+TEST_F(FpuFormats, IntegersSaturateAtTheEndsOfTheirFormat)
+{
+    const Conversion cases[] = {
+        {BYTE, {0x7FEEEEEE}, 1e100},        {BYTE, {0x7FEEEEEE}, 127.5},
+        {BYTE, {0x7FEEEEEE}, 128},          {BYTE, {0x80EEEEEE}, -128.5},
+        {BYTE, {0x80EEEEEE}, -129},         {BYTE, {0x80EEEEEE}, -INF},
+        {WORD, {0x7FFFEEEE}, 70000},        {WORD, {0x7FFFEEEE}, 32767.5},
+        {WORD, {0x8000EEEE}, -32768.5},     {WORD, {0x8000EEEE}, -70000},
+        {WORD, {0x7FFFEEEE}, INF},          {LONG, {0x7FFFFFFF}, 3e9},
+        {LONG, {0x7FFFFFFF}, 2147483647.5}, {LONG, {0x80000000}, -2147483648.5},
+        {LONG, {0x80000000}, -INF},
     };
     for (const Conversion &c : cases)
         expect_store(c);
@@ -129,7 +205,8 @@ TEST_F(FpuFormats, DataRegistersHoldTheNarrowFormats)
     } cases[] = {{BYTE, 0x123456FD, -3},
                  {WORD, 0x1234FFFD, -3},
                  {LONG, 0xFFFFFFFD, -3},
-                 {SINGLE, 0xC0400000, -3}};
+                 {SINGLE, 0xC0400000, -3},
+                 {SINGLE, 0x80000000, -0.0}};
     for (const auto &c : cases) {
         data_register(3) = c.d3;
         set_fp(1, 0);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
+#include <cmath>
 #include <limits>
 
 // A register's value, held as bits so that zeros and NaNs compare exactly on every host.
@@ -40,6 +42,21 @@ inline const Value NEGATIVE_NAN = pattern(0xFFF4000000000000);  // Signalling, b
 
 // The condition codes, as the top byte of FPSR.
 enum : uint32 { CC_NAN = 1, CC_I = 2, CC_Z = 4, CC_N = 8 };
+
+// The rounding modes, as FPCR's bits 5-4 give them.
+enum Rounding : uint32 { RN, RZ, RM, RP };
+
+// The host's own rounding to an integer in that mode, as an oracle. The volatiles keep the compiler
+// from moving the rounding out of the mode.
+inline double host_rounded(double value, Rounding mode)
+{
+    static constexpr int host_modes[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
+    const volatile double source = value;
+    std::fesetround(host_modes[mode]);
+    const volatile double result = std::nearbyint(source);
+    std::fesetround(FE_TONEAREST);
+    return result;
+}
 
 enum Format : uint16 { LONG, SINGLE, EXTENDED, PACKED, WORD, DOUBLE, BYTE, PACKED_DYNAMIC };
 
