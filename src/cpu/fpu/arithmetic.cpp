@@ -93,7 +93,7 @@ double mantissa_of(double value)
 {
     if (!std::isfinite(value))
         return default_nan();
-    return value == 0 ? 0.0 : std::scalbn(value, -std::ilogb(value));
+    return value == 0 ? value : std::scalbn(value, -std::ilogb(value));
 }
 
 double scaled(double dst, double src)

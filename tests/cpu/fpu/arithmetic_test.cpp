@@ -100,7 +100,7 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FGETEXP, 9, QUIET_NAN, QUIET_NAN, CC_NAN},
         {FGETMAN, 9, -12, -1.5, CC_N},
         {FGETMAN, 9, 0x3p-1074, 1.5, 0},
-        {FGETMAN, 9, -0.0, 0.0, CC_Z},
+        {FGETMAN, 9, -0.0, -0.0, CC_N | CC_Z},
         {FGETMAN, 9, -INF, DEFAULT_NAN, CC_NAN},
         {FGETMAN, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
         {FSCALE, 1, 3.9, 8, 0},
