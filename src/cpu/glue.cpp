@@ -5,8 +5,8 @@
 #include "cpu/stack.h"
 #include "emul_opcodes.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "machine.h"
+#include "startup/quit.h"
 
 #include <pspdebug.h>
 

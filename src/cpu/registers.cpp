@@ -1,8 +1,8 @@
 #include "cpu/registers.h"
 
 #include "cpu/memory.h"
-#include "host/quit.h"
 #include "machine.h"
+#include "startup/quit.h"
 
 CpuState cpu_state;
 

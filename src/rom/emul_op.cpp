@@ -15,7 +15,6 @@
 #include "host/clip.h"
 #include "host/host_time.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "host/xpram.h"
 #include "mac_os.h"
 #include "machine.h"
@@ -25,6 +24,7 @@
 #include "rom/clock_chip.h"
 #include "rom/rom_drivers.h"
 #include "rom/rsrc_patches.h"
+#include "startup/quit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "fuzz/fuzzer.h"
 #include "fuzz/mac.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "rom/emul_op.h"
+#include "startup/quit.h"
 
 #include <algorithm>
 

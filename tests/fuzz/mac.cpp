@@ -8,8 +8,8 @@
 #include "fuzz/fenced_memory.h"
 #include "fuzz/fuzzer.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "rom/emul_op.h"
+#include "startup/quit.h"
 #include "support/quit.h"
 
 #include <sanitizer/asan_interface.h>

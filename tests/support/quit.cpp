@@ -1,7 +1,7 @@
 #include "support/quit.h"
 
 #include "cpu/registers.h"
-#include "host/quit.h"
+#include "startup/quit.h"
 
 #include <csetjmp>
 #include <cstdio>

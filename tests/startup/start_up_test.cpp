@@ -1,11 +1,11 @@
 // Starting and ending, mostly seen from outside the real executable.
 #include "byte_order.h"
-#include "host/components.h"
-#include "host/mac_memory.h"
 #include "host/prefs.h"
 #include "host/xpram.h"
 #include "machine.h"
 #include "rom/emul_op.h"
+#include "startup/components.h"
+#include "startup/mac_memory.h"
 #include "support/emulator.h"
 #include "support/program_folder.h"
 #if QUILLORY_WINDOW
