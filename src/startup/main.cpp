@@ -48,6 +48,5 @@ int main(int, char **)
     sceCtrlSetSamplingMode(PSP_CTRL_MODE_ANALOG);
     ADBSetRelMouseMode(true);
 
-    Start680x0();
-    QuitEmulator();
+    QuitEmulator(Start680x0());
 }
