@@ -40,6 +40,22 @@ void fill_closed_streams()
     }
 }
 
+// A library may end the process with exit, as Xlib does when the display goes or the window is
+// destroyed from outside. The destructors that exit runs would free what the program's threads
+// are still using, so the program ends as HOME ends it instead, with the library's status. Set up
+// first thing in main, this runs before the destructors of all that was built before, and never
+// returns.
+void end_as_home_would(int status, void *)
+{
+    std::fprintf(stderr,
+                 "quillory: a library asked to exit with status %d, so the program ends as HOME "
+                 "ends it\n",
+                 status);
+    press_home(status);
+    for (;;)
+        pause();
+}
+
 // Threads inherit the mask, so this comes before any library can start one.
 void take_over_signals()
 {
@@ -121,6 +137,7 @@ void take_screenshot_at_end(const std::string &path)
 int process_main(int argc, char **argv)
 {
     fill_closed_streams();
+    on_exit(end_as_home_would, nullptr);
     try {
         run(parse_command_line({argv + 1, argv + argc}));
     } catch (const UsageError &error) {

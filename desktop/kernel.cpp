@@ -51,6 +51,7 @@ struct Kernel {
     std::map<SceUID, Callback> callbacks;
     const Callback *exit_callback = nullptr;
     bool home_pressed = false;
+    int menu_status = EXIT_SUCCESS;  // What the exit to the system menu gives.
 
     std::mutex ending;  // Never unlocked once the program has begun to end.
     std::function<void(int &)> last_action;
@@ -206,14 +207,20 @@ int sceKernelRegisterExitCallback(SceUID id)
 
 void sceKernelExitGame()
 {
-    end_program(EXIT_SUCCESS);
+    Kernel &k = kernel();
+    std::unique_lock lock(k.mutex);
+    const int status = k.menu_status;
+    lock.unlock();
+    end_program(status);
 }
 
-void press_home()
+void press_home(int status)
 {
     Kernel &k = kernel();
     const std::lock_guard lock(k.mutex);
     k.home_pressed = true;
+    if (status != EXIT_SUCCESS)
+        k.menu_status = status;
     k.changed.notify_all();
 }
 

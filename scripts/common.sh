@@ -5,6 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 build_packages=(g++ cmake ninja-build googletest libstb-dev gcc-m68k-linux-gnu)
 window_packages=(libsdl2-dev)
+window_test_packages=(xvfb)  # A display of the tests' own.
 mips_packages=(g++-mipsel-linux-gnu qemu-user)
 fuzz_packages=(clang libclang-rt-dev llvm)  # llvm names the functions in a report.
 format_packages=(clang-format)

@@ -5,12 +5,12 @@
 #include "cpu/stack.h"
 #include "emul_opcodes.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "machine.h"
 
 #include <pspdebug.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -21,10 +21,13 @@ int nested_runs;
 // Runs 68k code until it reaches the EOP_RETURN_TO_HOST that the caller has put on the stack.
 void run_nested(uint32 entry, M68kRegisters *r)
 {
-    if (++nested_runs > MAX_NESTED_RUNS) {
+    if (stop_status)
+        return;  // No more 68k code runs once the emulation is stopping.
+    if (nested_runs == MAX_NESTED_RUNS) {
         pspDebugScreenPrintf("Your Mac program calls itself through the emulator without end\n");
-        QuitEmulator(EXIT_FAILURE);
+        return stop_emulation(EXIT_FAILURE);
     }
+    nested_runs++;
     const uint32 saved_pc = current_pc();
     std::copy_n(r->data_regs, 8, &data_register(0));
     std::copy_n(r->addr_regs, 7, &address_register(0));
@@ -52,10 +55,11 @@ void Init680x0()
 
 void Exit680x0() {}
 
-void Start680x0()
+int Start680x0()
 {
     m68k_reset();
     m68k_go(1);
+    return stop_status.value_or(EXIT_SUCCESS);
 }
 
 // Other threads call this, so it names the state rather than trust the CPU thread's register.

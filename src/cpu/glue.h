@@ -16,8 +16,13 @@ struct M68kRegisters {
 void Init680x0();
 void Exit680x0();
 
-// Resets the CPU and runs it until the emulation ends.
-void Start680x0();
+// Resets the CPU and runs it until the emulation ends. Gives the status that the program is then
+// to end with.
+int Start680x0();
+
+// Has every run of the CPU, the nested ones and the outermost, return after the instruction in
+// progress, and Start680x0 give the status. The first request decides it. For the CPU thread.
+void stop_emulation(int status);
 
 // Asks the CPU to look at InterruptFlags. The only call here that another thread may make.
 void TriggerInterrupt();

@@ -1,8 +1,11 @@
 #include "cpu/registers.h"
 
+#include "cpu/glue.h"
 #include "cpu/memory.h"
-#include "host/quit.h"
+#include "cpu/run.h"
 #include "machine.h"
+
+#include <cstdlib>
 
 CpuState cpu_state;
 
@@ -81,13 +84,14 @@ void m68k_reset()
     regs.special_flags = 0;
     regs.vector_base = regs.source_fc = regs.dest_fc = 0;
     regs.fp_control = regs.fp_status = regs.fp_iaddr = 0;
+    stop_status.reset();
 }
 
 void set_pc(uint32 address)
 {
     const uint8 *host = mac_to_host(address);
-    if (!host)
-        QuitEmulator(EXIT_FAILURE);
+    if (!host) [[unlikely]]
+        return stop_emulation(EXIT_FAILURE);
     const uint32 offset = address % BANK_SIZE;
     regs.pc_base = address - offset;
     regs.fetch_base = host - offset;

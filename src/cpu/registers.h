@@ -284,7 +284,8 @@ inline void back_to_opcode()
     set_fetch_pointer(fetch_pointer() - OPCODE_SKIPPED);
 }
 
-// Loads the program counter. An address in unmapped space ends the emulation.
+// Loads the program counter. An address in unmapped space stops the emulation instead, and leaves
+// the program counter where it was.
 void set_pc(uint32 address);
 
 inline void refill_prefetch()

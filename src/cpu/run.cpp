@@ -17,6 +17,7 @@
 #include <utility>
 
 int32 quit_program;
+std::optional<int> stop_status;
 
 namespace {
 
@@ -33,6 +34,11 @@ bool take_work(uint32 bits)
 
 bool should_leave()
 {
+    // A stop is for every loop, so the bit stays for the one that this loop returns to.
+    if (stop_status) {
+        regs.special_flags |= SF_LEAVE;
+        return true;
+    }
     return quit_program == 1;
 }
 
@@ -99,7 +105,7 @@ void decide_on_trace()
 
     if (pending_work() & SF_TRACE_NOW)
         Exception(VECTOR_TRACE, last_trace_ad);
-    while (pending_work() & SF_STOPPED) {
+    while (pending_work() & SF_STOPPED && !stop_status) {
         if (take_work(SF_IRQ_CHECK | SF_IRQ_NOW))
             admit_interrupt();
     }
@@ -109,18 +115,19 @@ void decide_on_trace()
         admit_interrupt();
     if (take_work(SF_IRQ_CHECK))
         regs.special_flags |= SF_IRQ_NOW;
-    return true;
+    return !stop_status;  // An exception may have found its handler in unmapped space.
 }
 
 // Straight-line code can run off the end of the host memory behind its area, into the guard there.
-// If it has, this moves the fetch pointer to whatever the Mac has at that address.
+// If it has, this moves the fetch pointer to whatever the Mac has at that address, or stops the
+// emulation where it has nothing.
 bool recover_from_guard()
 {
     const uint8 *fetched_at = fetch_pointer();
     if (uint32(fetched_at - regs.fetch_base) < BANK_SIZE)
         return false;
     set_pc(current_pc());
-    return fetch_pointer() != fetched_at;
+    return fetch_pointer() != fetched_at || stop_status;
 }
 
 void run_emulator_operation(uint32 opcode)
@@ -191,6 +198,13 @@ void m68k_go(int)
             opcode = load_leading_be16(fetch_pointer());
         } while (!pending_work());
     } while (serve_special_flags());
+}
+
+void stop_emulation(int status)
+{
+    if (!stop_status)
+        stop_status = status;
+    regs.special_flags |= SF_LEAVE;
 }
 
 void op_illg(uint32 opcode)

@@ -3,8 +3,14 @@
 
 #include "types.h"
 
+#include <optional>
+
 // 1 makes the innermost m68k_go return at its next SF_LEAVE.
 extern int32 quit_program;
+
+// Set by stop_emulation until the next m68k_reset: every m68k_go returns at its next SF_LEAVE, or
+// at once.
+extern std::optional<int> stop_status;
 
 void m68k_go(int);
 

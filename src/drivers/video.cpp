@@ -1,9 +1,9 @@
 #include "drivers/video.h"
 
 #include "cpu/memory.h"
+#include "display.h"
 #include "mac_os.h"
 #include "machine.h"
-#include "psp/video_psp.h"
 
 #include <algorithm>
 #include <array>

@@ -101,6 +101,9 @@ void add_image_prefs(const char *key, bool (*names_image)(const char *name))
         char path[PATH_SIZE];
         if (std::snprintf(path, sizeof path, "%s%s", PROGRAM_FOLDER, entry.d_name) < int(PATH_SIZE))
             PrefsAddString(key, path);
+        else
+            pspDebugScreenPrintf("Cannot open %s%s: the path is longer than %u characters.\n",
+                                 PROGRAM_FOLDER, entry.d_name, unsigned(PATH_SIZE - 1));
     }
     sceIoDclose(folder);
 }

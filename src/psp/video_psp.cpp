@@ -1,6 +1,7 @@
 #include "psp/video_psp.h"
 
 #include "cpu/memory.h"
+#include "display.h"
 #include "machine.h"
 
 #include <pspdisplay.h>
@@ -156,4 +157,5 @@ void VideoInterrupt()
     sceGuSwapBuffers();
 }
 
+// The only screen mode is direct colour, which has no use for a palette.
 void video_set_palette(uint8 * /*palette_rgb*/) {}

@@ -11,6 +11,3 @@ void VideoExit();
 
 // Redraws the LCD from the Mac's frame buffer.
 void VideoInterrupt();
-
-// Takes 256 RGB triples, and has no use for them: the only screen mode is direct colour.
-void video_set_palette(uint8 *palette_rgb);

@@ -15,7 +15,6 @@
 #include "host/clip.h"
 #include "host/host_time.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "host/xpram.h"
 #include "mac_os.h"
 #include "machine.h"
@@ -27,6 +26,7 @@
 #include "rom/rsrc_patches.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -84,7 +84,7 @@ PascalResult call_scsi_routine(uint32 selector, uint32 sp)
     case scsiMsgIn: return {noErr, 4};
     case scsiMsgOut: return {noErr, 2};
     case scsiMgrBusy: return {SCSIMgrBusy(), 0};
-    default: QuitEmulator(EXIT_FAILURE);
+    default: stop_emulation(EXIT_FAILURE); return {noErr, 0};
     }
 }
 
@@ -237,7 +237,7 @@ void EmulOp(uint16 opcode, M68kRegisters *r)
     case EOP_AUDIO_DISPATCH: d0 = AudioDispatch(a3, a4); break;
     case EOP_MEMMOVE: block_move(a0, a1, d0); break;
 
-    case EOP_POWER_OFF: QuitEmulator(EXIT_SUCCESS);
-    default: QuitEmulator(EXIT_FAILURE);
+    case EOP_POWER_OFF: stop_emulation(EXIT_SUCCESS); break;
+    default: stop_emulation(EXIT_FAILURE);
     }
 }

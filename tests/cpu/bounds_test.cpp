@@ -4,7 +4,6 @@
 #include "cpu/registers.h"
 #include "cpu/run.h"
 #include "support/bytes.h"
-#include "support/quit.h"
 #include "support/test_machine.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +38,10 @@ void plant(uint32 address, const Bytes &code)
 void expect_orderly_end(uint32 start)
 {
     set_pc(start);
+    stop_status.reset();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(quit_status_of([] { m68k_go(1); }), EXIT_FAILURE);
+    m68k_go(1);
+    EXPECT_EQ(stop_status, EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Your Mac program just did something terribly stupid\n");
 }

@@ -3,10 +3,10 @@
 #include "cpu/glue.h"
 #include "cpu/memory.h"
 #include "cpu/registers.h"
+#include "cpu/run.h"
 #include "host/interrupts.h"
 #include "rom/emul_op.h"
 #include "support/bytes.h"
-#include "support/quit.h"
 #include "support/test_machine.h"
 
 #include <gtest/gtest.h>
@@ -156,8 +156,28 @@ TEST_F(Bridge, EndlessNestingEndsTheRun)
         Execute68k(CODE, &r);
     };
     TestMachine::load({0x7101});
-    EXPECT_EQ(quit_status_of(TestMachine::step), EXIT_FAILURE);
+    TestMachine::step();
+    EXPECT_EQ(stop_status, EXIT_FAILURE);
     EXPECT_EQ(depth, 1 + 128);
+}
+
+TEST_F(Bridge, AStopEndsEveryRunWithTheFirstStatus)
+{
+    poke(ROUTINE, hex("4ef9 5000 0000"));     // jmp $50000000
+    set_handler(VECTOR_LINE_A, "7202 4e73");  // moveq #2,d1; rte
+    operation = [](uint16, M68kRegisters &r) {
+        Execute68k(ROUTINE, &r);
+        Execute68kTrap(0xA04E, &r);
+        stop_emulation(EXIT_SUCCESS);
+    };
+    testing::internal::CaptureStderr();
+    TestMachine::run({0x7101, 0x7003});  // operation; moveq #3,d0
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(stop_status, EXIT_FAILURE);
+    EXPECT_EQ(data_register(0), 0U);
+    EXPECT_EQ(data_register(1), 0U);
+    EXPECT_EQ(current_pc(), CODE + 2);
 }
 
 TEST_F(Bridge, FinishedRunsDoNotCountAsNesting)

@@ -1,3 +1,4 @@
+#include "display.h"
 #include "drivers/driver_test.h"
 #include "drivers/video.h"
 #include "psp/video_psp.h"

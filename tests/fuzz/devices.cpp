@@ -1,5 +1,6 @@
 #include "fuzz/devices.h"
 
+#include "display.h"
 #include "drivers/adb.h"
 #include "drivers/audio.h"
 #include "drivers/ether.h"

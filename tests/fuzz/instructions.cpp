@@ -6,10 +6,10 @@
 #include "fuzz/fuzzer.h"
 #include "fuzz/mac.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "rom/emul_op.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -133,7 +133,7 @@ void add_run_loop_seeds(std::vector<Seed> &seeds, uint8 model)
 void EmulOp(uint16 opcode, M68kRegisters *r)
 {
     switch (opcode) {
-    case EOP_POWER_OFF: QuitEmulator();
+    case EOP_POWER_OFF: stop_emulation(EXIT_SUCCESS); break;
     case EOP_MACHINE_RESET: Execute68k(r->addr_regs[0], r); break;
     case EOP_CLOCK_PRAM: Execute68kTrap(r->data_regs[0], r); break;
     case EOP_INTERRUPT: ClearInterruptFlag(IRQ_60HZ); break;

@@ -8,13 +8,12 @@
 #include "fuzz/fenced_memory.h"
 #include "fuzz/fuzzer.h"
 #include "host/interrupts.h"
-#include "host/quit.h"
 #include "rom/emul_op.h"
-#include "support/quit.h"
 
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -40,8 +39,8 @@ OpHandler real_handlers[OPCODE_COUNT];
 
 uint32 instructions_left;
 uint32 instructions_per_tick;
-int open_calls;  // Operations and traps that have not returned. Each may hold a nested run.
 std::clock_t start_time;
+bool out_of_time;
 
 void tick()
 {
@@ -49,25 +48,24 @@ void tick()
     TriggerInterrupt();
 }
 
-// The run loop finds this in every entry of the dispatch table.
+// The run loop finds this in every entry of the dispatch table. A stop ends the nested runs too.
 void metered(uint32 opcode)
 {
     const bool is_operation = (opcode & 0xFF00) == EOP_RETURN_TO_HOST;
-    const bool is_call = is_operation || opcode >> 12 == 0xA;
     if (instructions_left-- == 0)
-        QuitEmulator();
-    open_calls += is_call;
-    if (is_operation && std::clock() - start_time > TIME_FOR_OPERATIONS)
-        QuitEmulator();
+        return stop_emulation(EXIT_SUCCESS);
+    if (is_operation && std::clock() - start_time > TIME_FOR_OPERATIONS) {
+        out_of_time = true;
+        return stop_emulation(EXIT_SUCCESS);
+    }
     if (opcode == EOP_CHECK_LOAD)  // Resources are patched in the ROM too.
         FuzzedMac::with_writable_rom([=] { real_handlers[opcode](opcode); });
     else
         real_handlers[opcode](opcode);
-    open_calls -= is_call;
 
     const bool stopped = pending_work() & SF_STOPPED;
     if (stopped && regs.ipl_mask > 0)
-        QuitEmulator();  // It would wait for ever, as it should.
+        return stop_emulation(EXIT_SUCCESS);  // It would wait for ever, as it should.
     if (stopped || (instructions_per_tick && instructions_left % instructions_per_tick == 0))
         tick();
 }
@@ -136,8 +134,8 @@ void FuzzedMac::start(const FuzzedModel &model)
     m68k_reset();
     stack_pointer() = regs.user_sp = regs.interrupt_sp = regs.master_sp = TestMachine::STACK;
     InterruptFlags = 0;
-    open_calls = 0;
     start_time = std::clock();
+    out_of_time = false;
 }
 
 void FuzzedMac::forget_model()
@@ -169,15 +167,10 @@ bool FuzzedMac::run(uint32 address, uint32 instructions, uint32 tick_period)
     instructions_per_tick = tick_period;
     regs.special_flags &= ~(SF_STOPPED | SF_LEAVE);
     quit_program = 0;
-    quit_status_of([=] {
-        set_pc(address);
-        m68k_go(1);
-    });
-
-    // The core still counts the nested runs that were abandoned.
-    if (open_calls > 0)
-        forget_model();
-    return open_calls == 0;
+    stop_status.reset();
+    set_pc(address);
+    m68k_go(1);
+    return !out_of_time;
 }
 
 void FuzzedMac::check_guards()

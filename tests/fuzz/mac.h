@@ -39,7 +39,7 @@ public:
 
     // Enters the run loop at the address, for so many instructions at most. The 60 Hz interrupt
     // comes after every so many, unless that is 0, and whenever a STOP waits for it.
-    // False if the input can go no further: a nested run was cut short, or time is up.
+    // False if the input can go no further, since time is up.
     static bool run(uint32 address, uint32 instructions, uint32 tick_period = 0);
 
     // Checks that nothing has been stored past the end of RAM or of the frame buffer.

@@ -47,11 +47,17 @@ TEST_F(Images, ScanFindsThemByAnyPartOfTheName)
     for (const std::string &name : files)
         folder.write(name, block);
 
+    testing::internal::CaptureStderr();
     SysAddFloppyPrefs();
     SysAddDiskPrefs();
     // Two drivers writing one file would corrupt it, so a name with both is a hard disk alone.
     EXPECT_EQ(found("floppy"), (Names{"A.DSK.OLD", "GAME.DSK", longest}));
     EXPECT_EQ(found("disk"), (Names{"SYSTEM~1.HFV", "X.DSK.HFV", "{\xE4|}.HFV"}));
+
+    // With one more character, the path does not fit in 256 bytes.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cannot open " + ProgramFolder::stick_path("Z" + longest) +
+                  ": the path is longer than 255 characters.\n");
 }
 
 TEST_F(Images, OffsetsStartAfterTheHeader)

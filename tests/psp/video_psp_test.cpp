@@ -1,5 +1,7 @@
 #include "psp/video_psp.h"
 
+#include "display.h"
+
 #include "cpu/memory.h"
 #include "desktop/lcd.h"
 #include "support/test_machine.h"

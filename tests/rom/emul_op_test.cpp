@@ -1,12 +1,12 @@
 #include "rom/emul_op.h"
 
+#include "cpu/run.h"
 #include "drivers/drives.h"
 #include "host/interrupts.h"
 #include "host/prefs.h"
 #include "host/xpram.h"
 #include "rom/fake_services.h"
 #include "rom/patched_mac.h"
-#include "support/quit.h"
 
 #include <algorithm>
 #include <map>
@@ -110,7 +110,9 @@ TEST(EmulOp, QuitsCleanlyOnlyForPowerOff)
     const auto status_of = [](uint16 opcode, uint16 selector = 0) {
         M68kRegisters r{};
         mac_write16(4, selector);
-        return quit_status_of([&] { EmulOp(opcode, &r); });
+        stop_status.reset();
+        EmulOp(opcode, &r);
+        return stop_status;
     };
     EXPECT_EQ(status_of(0x7102), EXIT_SUCCESS);
     for (const uint16 opcode : {0x7101, 0x712D, 0x712E, 0x7130, 0x71FF})

@@ -1,15 +1,20 @@
 // Starting and ending, mostly seen from outside the real executable.
 #include "byte_order.h"
-#include "host/components.h"
-#include "host/mac_memory.h"
 #include "host/prefs.h"
 #include "host/xpram.h"
 #include "machine.h"
 #include "rom/emul_op.h"
+#include "startup/components.h"
+#include "startup/mac_memory.h"
 #include "support/emulator.h"
 #include "support/program_folder.h"
+#if QUILLORY_WINDOW
+#include "support/x_server.h"
+#endif
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -131,6 +136,35 @@ TEST_F(StartUp, HomeSavesParameterRamWhateverTheMacIsDoing)
         EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
     }
 }
+
+#if QUILLORY_WINDOW
+TEST_F(StartUp, LosingTheDisplayEndsTheProgramAsHomeWould)
+{
+    const std::pair<const char *, std::function<void(XServer &)>> losses[] = {
+        {"the X server ends", [](XServer &server) { server.stop(); }},
+        {"the window is destroyed",
+         [](XServer &server) { ASSERT_TRUE(server.destroy_window("Quillory II")); }},
+    };
+    folder.write("mac.rom", rom_ending_in(SPIN));
+    folder.write("disk.hfv", Bytes(0x10000));  // Open on the CPU thread till the end.
+    for (const auto &[loss, lose] : losses) {
+        SCOPED_TRACE(loss);
+        folder.write(XPRAM_FILE, old_xpram);
+        XServer server;
+        Emulator emulator({folder.path()});
+        ASSERT_TRUE(emulator.wait_for_error(RUNNING));
+        lose(server);
+
+        // Xlib gives up on the display with exit(1).
+        const Outcome outcome = emulator.wait_for_end();
+        EXPECT_EQ(outcome.status, 1) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("with status 1, so the program ends as HOME ends it\n"),
+                  std::string::npos)
+            << outcome.errors;
+        EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
+    }
+}
+#endif
 
 TEST_F(StartUp, FramesRunOutAsHomeWould)
 {

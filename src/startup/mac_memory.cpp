@@ -1,4 +1,4 @@
-#include "host/mac_memory.h"
+#include "startup/mac_memory.h"
 
 #include "host/file.h"
 #include "host/user_strings.h"

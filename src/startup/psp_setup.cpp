@@ -1,6 +1,6 @@
 // The program as a PSP module: what it does in kernel mode before main, and after exit.
-#include "host/quit.h"
-#include "host/threads.h"
+#include "startup/quit.h"
+#include "startup/threads.h"
 
 #include <pspdebug.h>
 #include <pspkernel.h>

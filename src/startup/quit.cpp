@@ -1,11 +1,11 @@
-#include "host/quit.h"
+#include "startup/quit.h"
 
 #include "cpu/glue.h"
-#include "host/components.h"
-#include "host/mac_memory.h"
 #include "host/sys.h"
-#include "host/threads.h"
 #include "host/xpram.h"
+#include "startup/components.h"
+#include "startup/mac_memory.h"
+#include "startup/threads.h"
 
 #include <pspkernel.h>
 

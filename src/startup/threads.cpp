@@ -1,4 +1,4 @@
-#include "host/threads.h"
+#include "startup/threads.h"
 
 #include "cpu/glue.h"
 #include "cpu/memory.h"

@@ -1,4 +1,4 @@
-#include "host/components.h"
+#include "startup/components.h"
 
 #include "cpu/glue.h"
 #include "drivers/audio.h"

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-// Saves parameter RAM, stops every component and leaves. The status is EXIT_FAILURE when start-up
-// failed or the emulation had to be ended for a fault. Only for the CPU thread.
-[[noreturn]] void QuitEmulator(int status = EXIT_SUCCESS);
+// Saves parameter RAM, stops every component and leaves: for the CPU thread, once start-up has
+// failed or the CPU has stopped, with EXIT_FAILURE for a failure or a fault.
+[[noreturn]] void QuitEmulator(int status);
 
 // Saves parameter RAM and leaves, whatever the CPU thread is doing. Returns only if that thread is
 // already in QuitEmulator.

@@ -1,12 +1,12 @@
 // The program, as the thread "user_main" runs it: start-up, the 68k, and the way out.
 #include "cpu/glue.h"
 #include "drivers/adb.h"
-#include "host/components.h"
-#include "host/mac_memory.h"
 #include "host/prefs.h"
-#include "host/quit.h"
 #include "host/sys.h"
-#include "host/threads.h"
+#include "startup/components.h"
+#include "startup/mac_memory.h"
+#include "startup/quit.h"
+#include "startup/threads.h"
 
 #include <pspctrl.h>
 #include <pspdebug.h>
@@ -48,6 +48,5 @@ int main(int, char **)
     sceCtrlSetSamplingMode(PSP_CTRL_MODE_ANALOG);
     ADBSetRelMouseMode(true);
 
-    Start680x0();
-    QuitEmulator();
+    QuitEmulator(Start680x0());
 }
