@@ -23,13 +23,20 @@
 int program_main(int argc, char **argv) asm("__real_main");
 int process_main(int argc, char **argv) asm("__wrap_main");
 [[noreturn]] void program_exit(int status) asm("__wrap_exit");
+extern "C" [[gnu::weak]] const int sce_newlib_stack_kb_size;
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
 
 constexpr int MAIN_PRIORITY = 0x20;
-constexpr int MAIN_STACK_SIZE = 0x40000;
+constexpr int DEFAULT_MAIN_STACK_KB = 256;
+
+// What the program chose with PSP_MAIN_THREAD_STACK_SIZE_KB, if it did.
+int main_stack_size()
+{
+    return 1024 * (&sce_newlib_stack_kb_size ? sce_newlib_stack_kb_size : DEFAULT_MAIN_STACK_KB);
+}
 
 // Were standard error closed, some open file would take its place, and be written over by messages.
 void fill_closed_streams()
@@ -83,7 +90,7 @@ int user_main(SceSize, void *)
 void start_program()
 {
     const SceUID thread =
-        sceKernelCreateThread("user_main", user_main, MAIN_PRIORITY, MAIN_STACK_SIZE,
+        sceKernelCreateThread("user_main", user_main, MAIN_PRIORITY, main_stack_size(),
                               PSP_THREAD_ATTR_USER | PSP_THREAD_ATTR_VFPU, nullptr);
     if (sceKernelStartThread(thread, 0, nullptr) < 0) {
         std::fputs("quillory: cannot start a thread\n", stderr);

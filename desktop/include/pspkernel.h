@@ -28,6 +28,10 @@ SceUID sceKernelCreateCallback(const char *name, SceKernelCallbackFunction funct
                                void *argument);
 int sceKernelRegisterExitCallback(SceUID id);
 
+// Chooses the stack of the thread that runs main, which the start-up code otherwise gives 256 KB.
+#define PSP_MAIN_THREAD_STACK_SIZE_KB(size_kb)                                                     \
+    extern "C" const int sce_newlib_stack_kb_size = (size_kb)
+
 // Ends the program at once, with status 0.
 void sceKernelExitGame();
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Each nested run takes under a kilobyte of the CPU thread's 256 KB stack. Mac OS needs a handful.
+// Each nested run takes under a kilobyte of the CPU thread's stack. Mac OS needs a handful.
 constexpr int MAX_NESTED_RUNS = 128;
 int nested_runs;
 

@@ -75,8 +75,11 @@ void hold_modifiers(int flags)
 {
     for (const Modifier &modifier : MODIFIERS) {
         const bool wanted = flags & modifier.flag;
-        if (wanted != bool(ModifiersDown & modifier.flag))
-            (wanted ? ADBKeyDown : ADBKeyUp)(modifier.code);
+        const bool down = ModifiersDown & modifier.flag;
+        if (wanted && !down)
+            ADBKeyDown(modifier.code);
+        else if (down && !wanted)
+            ADBKeyUp(modifier.code);
     }
     ModifiersDown = flags;
 }

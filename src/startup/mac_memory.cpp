@@ -11,7 +11,6 @@ uint8 *ScratchMem;
 
 namespace {
 
-constexpr uint32 SCRATCH_SIZE = 0x10000;
 constexpr int SMALLEST_ROM_SIZE = 0x10000;
 
 uint8 *allocate_zeroed(uint32 size)

@@ -3,7 +3,8 @@
 
 #include "types.h"
 
-// The middle of 64 KB that belong to nobody.
+// The middle of SCRATCH_SIZE bytes that belong to nobody.
+constexpr uint32 SCRATCH_SIZE = 0x10000;
 extern uint8 *ScratchMem;
 
 // These set the RAM and ROM variables of machine.h. Each gives a message and false if it fails.

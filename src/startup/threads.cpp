@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int SERVICE_PRIORITY = 0x11;
-constexpr int SERVICE_STACK_SIZE = 4000;
 
 // In microseconds. The work of a tick comes on top.
 constexpr uint32 TICK_DELAY = 16625;

@@ -5,6 +5,11 @@
 
 #include <pspkernel.h>
 
+// In bytes. The CPU thread's runs nested loops for Mac OS; a service thread's must hold the deepest
+// chain of calls that it makes.
+constexpr int MAIN_STACK_SIZE = 0x40000;
+constexpr int SERVICE_STACK_SIZE = 4000;
+
 // The thread outranks the CPU thread, which never sleeps. Gives its id, or a negative error code.
 SceUID start_service_thread(const char *name, SceKernelThreadEntry entry);
 
