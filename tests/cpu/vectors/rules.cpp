@@ -106,11 +106,6 @@ constexpr MaskRule MASK_RULES[] = {
      [](const Subject &s) { return s.is("DIVU", "DIVS") && (s.recorded.after.sr & SR_V); }},
     {"undefined: N, Z and V after a zero divide", SR_N | SR_Z | SR_V,
      [](const Subject &s) { return s.is("DIVU", "DIVS") && s.took_exception(VECTOR_ZERO_DIVIDE); }},
-    {"departure: every model keeps the T0 and M bits written to SR", SR_T0 | SR_M,
-     [](const Subject &s) {
-         const bool whole_sr = s.is("MV2SR", "ORSR", "EORSR") && s.decoded.op_size == SizeWord;
-         return (whole_sr || s.is("RTE", "STOP")) && (s.recorded.before.sr & SR_S);
-     }},
 };
 
 }  // namespace
