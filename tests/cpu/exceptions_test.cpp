@@ -76,8 +76,17 @@ TEST(Exceptions, FramesOfTheOlderModels)
                          "vector=3 isp=7ff2 @7ff2=2700'00004003'60ff'abcd'00004004"},
     });
     check_steps(MC68010, {
+        {"divu.w #0,d0", "80fc 0000", "ccr=NZVC",
+                         "vector=5 ccr=NZV isp=7ff8 @7ff8=270e'00004004'0014"},
+        {"chk.w #-1,d0", "41bc ffff", "ccr=NZVC",
+                         "vector=6 ccr=ZVC isp=7ff8 @7ff8=2707'00004004'0018"},
+        {"trapv",        "4e76", "ccr=V", "vector=7 isp=7ff8 @7ff8=2702'00004002'001c"},
         {"bra.s *+1", "60ff", "@7fe8=ffff @7ffe=ffff",
                       "vector=3 isp=7fe0 @7fe0=2700'00004002'a00c'0000 @7ffe=0000"},
+    });
+    check_runs(MC68010, {
+        {"move #$a700,sr; moveq #1,d0; moveq #2,d0", "46fc a700 7001 7002", "",
+         "vector=9 d0=1 isp=7ff8 @7ff8=a700'00004006'0024"},
     });
 }
 
