@@ -20,13 +20,15 @@
 
 namespace {
 
-// The models whose handlers the lists hold, in the order of the lists that first need them.
+// The models whose handlers the lists hold. Where two models agree on an instruction, the first
+// of them serves both.
 using TraitsShown = decltype(&ops::traits_shown<ops::Mc68020>);
 constexpr struct {
     const char *name;
     TraitsShown traits_shown;
 } MODELS[] = {
     {"Mc68020", ops::traits_shown<ops::Mc68020>},
+    {"Mc68040", ops::traits_shown<ops::Mc68040>},
     {"Mc68010", ops::traits_shown<ops::Mc68010>},
     {"Mc68000", ops::traits_shown<ops::Mc68000>},
     {"Prefetching68000", ops::traits_shown<ops::Prefetching68000>},
@@ -38,8 +40,8 @@ struct HandlerList {
     CpuLevel level;
     std::size_t model;
 };
-constexpr HandlerList LISTS[] = {{LEVEL_68040, 0}, {LEVEL_FPU, 0},   {LEVEL_68020, 0},
-                                 {LEVEL_68010, 1}, {LEVEL_68000, 2}, {LEVEL_68000, 3}};
+constexpr HandlerList LISTS[] = {{LEVEL_68040, 1}, {LEVEL_FPU, 0},   {LEVEL_68020, 0},
+                                 {LEVEL_68010, 2}, {LEVEL_68000, 3}, {LEVEL_68000, 4}};
 
 constexpr const char *SIZES[] = {"Byte", "Word", "Long"};
 constexpr const char *CONDITIONS[] = {"T",  "F",  "HI", "LS", "CC", "CS", "NE", "EQ",
@@ -73,9 +75,12 @@ std::size_t model_in_list(const DecodedOpcode &decoded, int list)
 }
 
 // A handler's variant, the last part of its name, is the number of the first list that holds it.
-std::size_t variant_of(std::size_t model)
+int variant_of(const DecodedOpcode &decoded, std::size_t model)
 {
-    return std::ranges::find(LISTS, model, &HandlerList::model) - std::begin(LISTS);
+    int list = 0;
+    while (!decoded.exists_at(LISTS[list].level) || model_in_list(decoded, list) != model)
+        list++;
+    return list;
 }
 
 std::string_view recipe_for(const DecodedOpcode &decoded)
@@ -133,7 +138,8 @@ std::string make_lists(Handlers &handlers)
             if (!decoded.exists_at(LISTS[list].level) || decoded.canonical != -1)
                 continue;
             const std::size_t model = model_in_list(decoded, list);
-            const std::string name = "op_" + hex(opcode) + '_' + std::to_string(variant_of(model));
+            const std::string name =
+                "op_" + hex(opcode) + '_' + std::to_string(variant_of(decoded, model));
             handlers[{model, opcode}] = name;
             text << "    {" << name << ", 0x" << hex(opcode) << "},\n";
         }
