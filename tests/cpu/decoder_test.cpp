@@ -39,7 +39,7 @@ class Decoder : public testing::Test {
 TEST_F(Decoder, ExpandsAndMergesThePatterns)
 {
     EXPECT_EQ(n_defs68k, 172);
-    EXPECT_EQ(std::ranges::count_if(table68k, &DecodedOpcode::mnemonic), 47994);
+    EXPECT_EQ(std::ranges::count_if(table68k, &DecodedOpcode::is_instruction), 47994);
     EXPECT_EQ(nr_cpuop_funcs, 1861);
 }
 

@@ -5,8 +5,6 @@
 #include "cpu/control_registers.h"
 #include "cpu/decoder.h"
 
-#include <string_view>
-
 namespace ops {
 
 // The 68020 and the 68030.
@@ -70,7 +68,7 @@ struct TraitsShown {
 template <class Model>
 TraitsShown traits_shown(const DecodedOpcode &instruction)
 {
-    const std::string_view name = mnemonic_name(instruction.mnemonic);
+    const auto is = [&](Mnemonic mnemonic) { return instruction.mnemonic == mnemonic; };
     const auto uses = [&](amodes mode) {
         return instruction.src_mode == mode || instruction.dst_mode == mode;
     };
@@ -78,13 +76,14 @@ TraitsShown traits_shown(const DecodedOpcode &instruction)
         .prefetches = Model::PREFETCHES,
         .address_errors = Model::ADDRESS_ERRORS,
         .full_indexing = (uses(Ad8r) || uses(PC8r)) && Model::FULL_INDEXING,
-        .long_branches = name == "Bcc" && instruction.src_mode == Imm32 && Model::LONG_BRANCHES,
-        .frame_formats = name == "RTE" && Model::FRAME_FORMATS,
-        .hides_status = name == "MVSR2" && instruction.op_size == SizeWord && Model::HIDES_STATUS,
+        .long_branches = is(Mnemonic::Bcc) && instruction.src_mode == Imm32 && Model::LONG_BRANCHES,
+        .frame_formats = is(Mnemonic::RTE) && Model::FRAME_FORMATS,
+        .hides_status =
+            is(Mnemonic::MVSR2) && instruction.op_size == SizeWord && Model::HIDES_STATUS,
         .lowers_movem_base =
-            name == "MVMLE" && instruction.dst_mode == Apdi && Model::LOWERS_MOVEM_BASE,
-        .control_registers =
-            name == "MOVEC2" || name == "MOVE2C" ? Model::CONTROL_REGISTERS : ControlRegisters{},
+            is(Mnemonic::MVMLE) && instruction.dst_mode == Apdi && Model::LOWERS_MOVEM_BASE,
+        .control_registers = is(Mnemonic::MOVEC2) || is(Mnemonic::MOVE2C) ? Model::CONTROL_REGISTERS
+                                                                          : ControlRegisters{},
     };
 }
 
