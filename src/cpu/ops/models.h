@@ -5,6 +5,8 @@
 #include "cpu/control_registers.h"
 #include "cpu/decoder.h"
 
+#include <cstddef>
+
 namespace ops {
 
 // The 68020 and the 68030.
@@ -85,6 +87,36 @@ TraitsShown traits_shown(const DecodedOpcode &instruction)
         .control_registers = is(Mnemonic::MOVEC2) || is(Mnemonic::MOVE2C) ? Model::CONTROL_REGISTERS
                                                                           : ControlRegisters{},
     };
+}
+
+// The models whose handlers the lists hold. Where two models agree on an instruction, the first
+// of them serves both.
+struct ListedModel {
+    const char *name;
+    TraitsShown (*traits_shown)(const DecodedOpcode &instruction);
+};
+inline constexpr ListedModel MODELS[] = {
+    {"Mc68020", traits_shown<Mc68020>},
+    {"Mc68040", traits_shown<Mc68040>},
+    {"Mc68010", traits_shown<Mc68010>},
+    {"Mc68000", traits_shown<Mc68000>},
+    {"Prefetching68000", traits_shown<Prefetching68000>},
+};
+
+// By list number: the level of the instructions that a list has, and the model whose handlers it
+// holds, as its place in MODELS.
+struct HandlerList {
+    CpuLevel level;
+    std::size_t model;
+};
+inline constexpr HandlerList HANDLER_LISTS[] = {{LEVEL_68040, 1}, {LEVEL_FPU, 0},
+                                                {LEVEL_68020, 0}, {LEVEL_68010, 2},
+                                                {LEVEL_68000, 3}, {LEVEL_68000, 4}};
+
+// The traits that a list's handler for an instruction shows.
+inline TraitsShown traits_in_list(const DecodedOpcode &instruction, std::size_t list)
+{
+    return MODELS[HANDLER_LISTS[list].model].traits_shown(instruction);
 }
 
 }  // namespace ops
