@@ -20,26 +20,8 @@
 
 namespace {
 
-// The models whose handlers the lists hold, in the order of the lists that first need them.
-using TraitsShown = decltype(&ops::traits_shown<ops::Mc68020>);
-constexpr struct {
-    const char *name;
-    TraitsShown traits_shown;
-} MODELS[] = {
-    {"Mc68020", ops::traits_shown<ops::Mc68020>},
-    {"Mc68010", ops::traits_shown<ops::Mc68010>},
-    {"Mc68000", ops::traits_shown<ops::Mc68000>},
-    {"Prefetching68000", ops::traits_shown<ops::Prefetching68000>},
-};
-
-// By list number: the level of the instructions that a list has, and the model whose handlers it
-// holds, as its place in MODELS.
-struct HandlerList {
-    CpuLevel level;
-    std::size_t model;
-};
-constexpr HandlerList LISTS[] = {{LEVEL_68040, 0}, {LEVEL_FPU, 0},   {LEVEL_68020, 0},
-                                 {LEVEL_68010, 1}, {LEVEL_68000, 2}, {LEVEL_68000, 3}};
+using ops::HANDLER_LISTS;
+using ops::MODELS;
 
 constexpr const char *SIZES[] = {"Byte", "Word", "Long"};
 constexpr const char *CONDITIONS[] = {"T",  "F",  "HI", "LS", "CC", "CS", "NE", "EQ",
@@ -65,7 +47,7 @@ std::string sized_mnemonic(const DecodedOpcode &decoded)
 // A list shares the handler of the first model that serves the instruction as its own would.
 std::size_t model_in_list(const DecodedOpcode &decoded, int list)
 {
-    const auto own = MODELS[LISTS[list].model].traits_shown(decoded);
+    const auto own = ops::traits_in_list(decoded, list);
     std::size_t model = 0;
     while (MODELS[model].traits_shown(decoded) != own)
         model++;
@@ -73,9 +55,12 @@ std::size_t model_in_list(const DecodedOpcode &decoded, int list)
 }
 
 // A handler's variant, the last part of its name, is the number of the first list that holds it.
-std::size_t variant_of(std::size_t model)
+int variant_of(const DecodedOpcode &decoded, std::size_t model)
 {
-    return std::ranges::find(LISTS, model, &HandlerList::model) - std::begin(LISTS);
+    int list = 0;
+    while (!decoded.exists_at(HANDLER_LISTS[list].level) || model_in_list(decoded, list) != model)
+        list++;
+    return list;
 }
 
 std::string_view recipe_for(const DecodedOpcode &decoded)
@@ -126,14 +111,15 @@ using Handlers = std::map<std::pair<std::size_t, uint32>, std::string>;
 std::string make_lists(Handlers &handlers)
 {
     std::ostringstream text;
-    for (int list = 0; list < int(std::size(LISTS)); list++) {
+    for (int list = 0; list < int(std::size(HANDLER_LISTS)); list++) {
         text << "\nconst HandlerListEntry op_smalltbl_" << list << "[] = {\n";
         for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
             const DecodedOpcode &decoded = table68k[opcode];
-            if (!decoded.exists_at(LISTS[list].level) || decoded.canonical != -1)
+            if (!decoded.exists_at(HANDLER_LISTS[list].level) || decoded.canonical != -1)
                 continue;
             const std::size_t model = model_in_list(decoded, list);
-            const std::string name = "op_" + hex(opcode) + '_' + std::to_string(variant_of(model));
+            const std::string name =
+                "op_" + hex(opcode) + '_' + std::to_string(variant_of(decoded, model));
             handlers[{model, opcode}] = name;
             text << "    {" << name << ", 0x" << hex(opcode) << "},\n";
         }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 std::vector<DecodedOpcode> table68k;
 int nr_cpuop_funcs;
@@ -114,16 +113,6 @@ OperandSyntax parse_operand(std::string_view &text)
     return operand;
 }
 
-uint8 find_mnemonic(std::string_view name, char direction)
-{
-    std::string wanted(name);
-    std::ranges::replace(wanted, 'f', direction);
-    const MnemonicName *entry = lookuptab;
-    for (; entry->name != wanted; entry++)
-        require(!entry->name.empty());
-    return entry->mnemonic;
-}
-
 // A whole syntax text, parsed once for all the opcodes of its pattern.
 struct Syntax {
     static constexpr int SIZE_FROM_FIELD = 3;
@@ -131,9 +120,7 @@ struct Syntax {
     explicit Syntax(std::string_view text)
     {
         auto word = take(text, " ");
-        const auto name = take(word, ".");
-        mnemonic_by_direction = {find_mnemonic(name, 'R'), find_mnemonic(name, 'L')};
-        is_bit_operation = name == "BTST" || name == "BCHG" || name == "BCLR" || name == "BSET";
+        take(word, ".");  // The mnemonic, which the pattern has looked up already.
         if (!word.empty())
             size = take_choice(word, "BWLz");
         while (skip(text, ' ')) {
@@ -142,8 +129,6 @@ struct Syntax {
         destination = parse_operand(text);
     }
 
-    std::array<uint8, 2> mnemonic_by_direction;
-    bool is_bit_operation;
     int size = SizeLong;
     OperandSyntax source;
     OperandSyntax destination;
@@ -248,6 +233,10 @@ void expand(const OpcodePattern &pattern)
     record.privilege = pattern.privilege;
     record.cpu_level = pattern.cpu_level;
     record.src_kind = syntax.source.kind;
+    record.operand_use = pattern.operand_use;
+    const Mnemonic mnemonic = pattern.mnemonics[0];
+    const bool is_bit_operation = mnemonic == Mnemonic::BTST || mnemonic == Mnemonic::BCHG ||
+                                  mnemonic == Mnemonic::BCLR || mnemonic == Mnemonic::BSET;
 
     for (uint32 variable_bits = 0; variable_bits < 1U << pattern.var_count; variable_bits++) {
         Fields fields(pattern, variable_bits);
@@ -258,11 +247,11 @@ void expand(const OpcodePattern &pattern)
         const auto destination = decode_operand(syntax.destination, fields, size);
         if (!source || !destination)
             continue;
-        if (syntax.is_bit_operation)
+        if (is_bit_operation)
             size = destination->mode == Dreg ? SizeLong : SizeByte;
 
         require(fields.get<'f'>().value <= 1);
-        record.mnemonic = syntax.mnemonic_by_direction[fields.get<'f'>().value];
+        record.mnemonic = pattern.mnemonics[fields.get<'f'>().value];
         record.condition = fields.get<'c'>().value;
         record.op_size = size;
         record.has_src = source->mode != ModeUnknown;
@@ -274,7 +263,7 @@ void expand(const OpcodePattern &pattern)
         record.dst_reg = destination->reg;
         record.dst_pos = destination->position;
 
-        if (table68k[fields.opcode].mnemonic)
+        if (table68k[fields.opcode].is_instruction())
             std::fprintf(stderr, "Double match: %x: %s\n", unsigned(fields.opcode), pattern.syntax);
         table68k[fields.opcode] = record;
     }
@@ -329,12 +318,9 @@ amodes mode_from_str(std::string_view text)
     return amodes(found - KEYWORDS);
 }
 
-std::string_view mnemonic_name(uint8 mnemonic)
+std::string_view mnemonic_name(Mnemonic mnemonic)
 {
-    const MnemonicName *entry = lookuptab;
-    while (!entry->name.empty() && entry->mnemonic != mnemonic)
-        entry++;
-    return entry->name;
+    return MNEMONIC_NAMES[std::size_t(mnemonic)].name;
 }
 
 void read_table68k()
@@ -348,7 +334,7 @@ void do_merges()
     mismatch = 0;
     nr_cpuop_funcs = 0;
     for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
-        if (table68k[opcode].canonical == -1 && table68k[opcode].mnemonic) {
+        if (table68k[opcode].canonical == -1 && table68k[opcode].is_instruction()) {
             nr_cpuop_funcs++;
             merge_group(opcode);
         }

@@ -29,7 +29,8 @@ struct DecodedOpcode {
     uint8 flags_dead = 0;
     uint8 flags_live = 0;
 
-    uint8 mnemonic = 0;  // As in lookuptab.
+    Mnemonic mnemonic = Mnemonic::ILLEGAL;
+    uint8 operand_use = 0;  // As the pattern gives it.
 
     uint32 condition : 4 = 0;
     uint32 privilege : 2 = 0;
@@ -42,7 +43,8 @@ struct DecodedOpcode {
     uint32 : 1;
     uint32 cpu_level : 3 = LEVEL_68000;
 
-    bool exists_at(int32 level) const { return mnemonic != 0 && int32(cpu_level) <= level; }
+    bool is_instruction() const { return mnemonic != Mnemonic::ILLEGAL; }
+    bool exists_at(int32 level) const { return is_instruction() && int32(cpu_level) <= level; }
 };
 
 extern std::vector<DecodedOpcode> table68k;
@@ -60,4 +62,4 @@ void do_merges();
 int get_no_mismatches();
 
 amodes mode_from_str(std::string_view text);
-std::string_view mnemonic_name(uint8 mnemonic);
+std::string_view mnemonic_name(Mnemonic mnemonic);

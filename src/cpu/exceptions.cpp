@@ -20,9 +20,11 @@ bool is_access_fault(int nr)
     return nr == VECTOR_BUS_ERROR || nr == VECTOR_ADDRESS_ERROR;
 }
 
+// The 68010 has no six-word frame: it stacks these in the four-word one.
 bool records_instruction_address(int nr)
 {
-    return nr == VECTOR_ZERO_DIVIDE || nr == VECTOR_CHK || nr == VECTOR_TRAPV || nr == VECTOR_TRACE;
+    return machine().cpu >= CPU_68020 && (nr == VECTOR_ZERO_DIVIDE || nr == VECTOR_CHK ||
+                                    nr == VECTOR_TRAPV || nr == VECTOR_TRACE);
 }
 
 bool is_interrupt(int nr)

@@ -23,7 +23,7 @@ uint32 &selected_stack()
 {
     if (!regs.supervisor)
         return regs.user_sp;
-    return regs.master && machine().cpu >= CPU_68020 ? regs.master_sp : regs.interrupt_sp;
+    return regs.master ? regs.master_sp : regs.interrupt_sp;
 }
 
 void MakeSR()
@@ -36,7 +36,8 @@ void MakeSR()
 
 void MakeFromSR()
 {
-    const uint16 sr = regs.sr_word;
+    // The 68000 and the 68010 have neither bit: written, they read back as 0 and do nothing.
+    const uint16 sr = machine().cpu >= CPU_68020 ? regs.sr_word : regs.sr_word & ~(SR_T0 | SR_M);
     uint32 &old_stack = selected_stack();
 
     regs.trace1 = bool(sr & SR_T1);

@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <string_view>
-#include <utility>
 
 int32 quit_program;
 std::optional<int> stop_status;
@@ -52,36 +50,22 @@ void admit_interrupt()
     }
 }
 
-// How an instruction changes the flow of control, as far as the T0 bit is concerned.
-enum class Flow : uint8 { NONE, ALWAYS, WHEN_TAKEN, WHEN_LOOPING };
-
-// By the name that the pattern table gives the instruction. Only a traced instruction asks.
-Flow flow_of(std::string_view mnemonic)
-{
-    constexpr std::pair<std::string_view, Flow> CHANGES[] = {
-        {"JSR", Flow::ALWAYS},        {"JMP", Flow::ALWAYS},   {"BSR", Flow::ALWAYS},
-        {"RTS", Flow::ALWAYS},        {"RTD", Flow::ALWAYS},   {"RTR", Flow::ALWAYS},
-        {"STOP", Flow::ALWAYS},       {"TRAPV", Flow::ALWAYS}, {"Bcc", Flow::WHEN_TAKEN},
-        {"DBcc", Flow::WHEN_LOOPING},
-    };
-    const auto *found =
-        std::ranges::find(CHANGES, mnemonic, &std::pair<std::string_view, Flow>::first);
-    return found == std::end(CHANGES) ? Flow::NONE : found->second;
-}
-
-// Whether the T0 bit traces the instruction that is about to run.
+// Whether the T0 bit traces the instruction that is about to run: whether it branches or jumps, as
+// the pattern table marks its operands.
 bool changes_flow(uint32 opcode)
 {
     const DecodedOpcode &decoded = table68k[opcode];
-    const auto condition = Condition(decoded.condition);
-    switch (flow_of(mnemonic_name(decoded.mnemonic))) {
-    case Flow::NONE: return false;
-    case Flow::ALWAYS: return true;
-    case Flow::WHEN_TAKEN: return condition_true(condition);
-    case Flow::WHEN_LOOPING:
-        return !condition_true(condition) && uint16(data_register(decoded.src_reg)) != 0;
-    }
-    return false;
+    const uint32 source = decoded.operand_use >> SOURCE_USE_SHIFT;
+    const uint32 destination = decoded.operand_use & 0xF;
+    if ((source | destination) & USE_JUMP)
+        return true;
+    const bool condition = condition_true(Condition(decoded.condition));
+    if (source & USE_BRANCH)
+        return condition;
+
+    // A branch in second place is DBcc's, which loops while its condition is false and its counter
+    // has not run out.
+    return (destination & USE_BRANCH) && !condition && uint16(data_register(decoded.src_reg)) != 0;
 }
 
 void decide_on_trace()

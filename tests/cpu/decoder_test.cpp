@@ -14,8 +14,8 @@
 
 // A few of the generated handlers, by name.
 void op_2030_0(uint32), op_2030_3(uint32), op_2030_5(uint32), op_40c0_0(uint32), op_40c0_4(uint32),
-    op_40f0_3(uint32), op_4e73_0(uint32), op_4e73_4(uint32), op_4e7a_0(uint32), op_60ff_3(uint32),
-    op_61ff_0(uint32), op_f200_0(uint32), op_f620_0(uint32);
+    op_40f0_3(uint32), op_4e73_0(uint32), op_4e73_4(uint32), op_4e7a_0(uint32), op_4e7a_1(uint32),
+    op_4e7a_3(uint32), op_60ff_3(uint32), op_61ff_0(uint32), op_f200_0(uint32), op_f620_0(uint32);
 
 namespace {
 
@@ -39,7 +39,7 @@ class Decoder : public testing::Test {
 TEST_F(Decoder, ExpandsAndMergesThePatterns)
 {
     EXPECT_EQ(n_defs68k, 172);
-    EXPECT_EQ(std::ranges::count_if(table68k, &DecodedOpcode::mnemonic), 47994);
+    EXPECT_EQ(std::ranges::count_if(table68k, &DecodedOpcode::is_instruction), 47994);
     EXPECT_EQ(nr_cpuop_funcs, 1861);
 }
 
@@ -115,9 +115,9 @@ TEST_F(Decoder, ListsShareHandlers)
     for (const auto &[handler, lists] : lists_of)
         handlers_in[lists]++;
 
-    const std::map<std::string, int> expected = {{"01234", 1303}, {"0123", 17}, {"012", 480},
-                                                 {"01", 40},      {"0", 21},    {"34", 272},
-                                                 {"3", 2},        {"4", 9},     {"5", 1584}};
+    const std::map<std::string, int> expected = {
+        {"01234", 1303}, {"0123", 15}, {"012", 480}, {"01", 40}, {"0", 23},
+        {"12", 2},       {"34", 272},  {"3", 4},     {"4", 9},   {"5", 1584}};
     EXPECT_EQ(handlers_in, expected);
     EXPECT_TRUE(std::ranges::equal(entries(MC68000), entries(MC68000_WITH_PREFETCH), {},
                                    &HandlerListEntry::opcode_word, &HandlerListEntry::opcode_word));
@@ -135,11 +135,15 @@ TEST(Dispatch, ModelChoosesTheHandler)
         {{CPU_68000},
          {{0x2230, op_2030_3}, {0x40C1, op_40c0_4}, {0x4E73, op_4e73_4}, {0x4E7A, op_illg_1}}},
         {{CPU_68010},
-         {{0x40F1, op_40f0_3}, {0x4E73, op_4e73_0}, {0x60FF, op_60ff_3}, {0x61FF, op_61ff_0}}},
-        {{CPU_68020}, {{0x2230, op_2030_0}, {0x40C1, op_40c0_0}, {0x4E7A, op_4e7a_0}}},
+         {{0x40F1, op_40f0_3},
+          {0x4E73, op_4e73_0},
+          {0x4E7A, op_4e7a_3},
+          {0x60FF, op_60ff_3},
+          {0x61FF, op_61ff_0}}},
+        {{CPU_68020}, {{0x2230, op_2030_0}, {0x40C1, op_40c0_0}, {0x4E7A, op_4e7a_1}}},
         {{CPU_68030}, {{0x2230, op_2030_0}, {0xF200, op_illg_1}}},
-        {{CPU_68030, true}, {{0xF201, op_f200_0}, {0xF620, op_illg_1}}},
-        {{CPU_68040}, {{0xF201, op_f200_0}, {0xF621, op_f620_0}}},
+        {{CPU_68030, true}, {{0xF201, op_f200_0}, {0xF620, op_illg_1}, {0x4E7A, op_4e7a_1}}},
+        {{CPU_68040}, {{0xF201, op_f200_0}, {0xF621, op_f620_0}, {0x4E7A, op_4e7a_0}}},
     };
     for (const auto &[model, handlers] : models) {
         const TestMachine mac(model);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // clang-format off
@@ -74,8 +76,17 @@ TEST(Exceptions, FramesOfTheOlderModels)
                          "vector=3 isp=7ff2 @7ff2=2700'00004003'60ff'abcd'00004004"},
     });
     check_steps(MC68010, {
+        {"divu.w #0,d0", "80fc 0000", "ccr=NZVC",
+                         "vector=5 ccr=NZV isp=7ff8 @7ff8=270e'00004004'0014"},
+        {"chk.w #-1,d0", "41bc ffff", "ccr=NZVC",
+                         "vector=6 ccr=ZVC isp=7ff8 @7ff8=2707'00004004'0018"},
+        {"trapv",        "4e76", "ccr=V", "vector=7 isp=7ff8 @7ff8=2702'00004002'001c"},
         {"bra.s *+1", "60ff", "@7fe8=ffff @7ffe=ffff",
                       "vector=3 isp=7fe0 @7fe0=2700'00004002'a00c'0000 @7ffe=0000"},
+    });
+    check_runs(MC68010, {
+        {"move #$a700,sr; moveq #1,d0; moveq #2,d0", "46fc a700 7001 7002", "",
+         "vector=9 d0=1 isp=7ff8 @7ff8=a700'00004006'0024"},
     });
 }
 
@@ -128,9 +139,28 @@ TEST(Exceptions, StatusRegisterSelectsTheStack)
                                      "sr=0 msp=9002 usp=6ffc @6ffc=00005000"},
         {"move #$2fff,sr; move sr,d0", "46fc 2fff 40c0", "", "ccr=XNZVC d0=271f"},
     }, 2);
-    check_steps(MC68010, {
-        {"move #$3700,sr; pea (a0)", "46fc 3700 4850", "", "sr=3700 isp=7ffc @7ffc=00005000"},
-    }, 2);
+}
+
+// Written to SR, the M and T0 bits of the 68000 and the 68010, which have neither, read back as 0
+// and do nothing.
+TEST(Exceptions, OlderModelsHaveNeitherMNorT0)
+{
+    for (const List list : {MC68010, MC68000, MC68000_WITH_PREFETCH}) {
+        const bool formats = list == MC68010;
+        const std::string frame = formats ? "@8000=7700'00004002'0000" : "@8000=7700'00004002";
+        const std::string popped = formats ? "isp=8008 d0=2700" : "isp=8006 d0=2700";
+        check_steps(list, {
+            {"move #$3f00,sr; move sr,d0", "46fc 3f00 40c0", "", "d0=2700"},
+            {"ori #$5000,sr; move sr,d0",  "007c 5000 40c0", "", "d0=2700"},
+            {"eori #$5000,sr; move sr,d0", "0a7c 5000 40c0", "", "d0=2700"},
+            {"rte; move sr,d0",            "4e73 40c0", frame.c_str(), popped},
+            {"move #$3700,sr; pea (a0)",   "46fc 3700 4850", "", "isp=7ffc @7ffc=00005000"},
+        }, 2);
+        check_steps(list, {{"stop #$3700", "4e72 3700", "", ""}});
+        check_runs(list, {
+            {"move #$6700,sr; bne.w $5000", "46fc 6700 6600 0ffa", "@5000=7100", "pc=5000"},
+        });
+    }
 }
 
 TEST(RunLoop, TracesEveryInstruction)
@@ -191,12 +221,12 @@ TEST(RunLoop, TakesAnInterruptAfterTwoInstructions)
          "vector=25 sr=2100 isp=7ffa @7ffa=0000'00004004"},
     });
 
-    // The 68010 keeps M, but has no master stack for it to choose.
+    // The 68010 has no M bit, and no master stack for it to choose.
     check_runs(MC68010, {
         {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=1000",
-         "vector=25 sr=2100 isp=7ff8 @7ff8=1000'00004004'0064"},
+         "vector=25 sr=2100 isp=7ff8 @7ff8=0000'00004004'0064"},
         {"nop; nop; nop", "4e71 4e71 4e71", "irq=1 sr=3000",
-         "vector=25 sr=2100 isp=7ff8 @7ff8=3000'00004004'0064"},
+         "vector=25 sr=2100 isp=7ff8 @7ff8=2000'00004004'0064"},
     });
 }
 

@@ -2,10 +2,15 @@
 // that the processor's manual leaves undefined.
 #include "cases.h"
 
+#include "cpu/exceptions.h"
+#include "cpu/memory.h"
 #include "cpu/registers.h"
 #include "support/test_machine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -255,9 +260,6 @@ TEST(Instructions, ControlRegistersKeepTheirOwnBits)
         {"movec d0,sfc; movec sfc,d1",   "4e7b 0000 4e7a 1000", "d0=fffffffd", "d1=5"},
         {"movec d0,dfc; movec dfc,d1",   "4e7b 0001 4e7a 1001", "d0=fffffffe", "d1=6"},
         {"movec d0,cacr; movec cacr,d1", "4e7b 0002 4e7a 1002", "d0=ffffffff", "d1=3313"},
-        {"movec d0,tc; movec tc,d1",     "4e7b 0003 4e7a 1003", "d0=ffffffff", "d1=c000"},
-        {"movec d0,itt0; movec itt0,d1", "4e7b 0004 4e7a 1004", "d0=ffffffff", "d1=ffffe364"},
-        {"movec d0,dtt1; movec dtt1,d1", "4e7b 0007 4e7a 1007", "d0=0fffffff", "d1=0fffe364"},
         {"movec d0,caar; movec caar,d1", "4e7b 0802 4e7a 1802", "d0=ffffffff", "d1=fc"},
         {"movec a0,usp; movec usp,a2",   "4e7b 8800 4e7a a800", "", "usp=5000 a2=5000"},
         {"movec a0,vbr; movec vbr,d1",   "4e7b 8801 4e7a 1801", "", "vbr=5000 d1=5000"},
@@ -266,9 +268,77 @@ TEST(Instructions, ControlRegistersKeepTheirOwnBits)
         {"movec a0,isp; movec msp,d1",   "4e7b 8804 4e7a 1803", "", "isp=5000 d1=9000"},
         {"movec a0,isp; movec msp,d1",   "4e7b 8804 4e7a 1803", "sr=3700", "isp=5000 d1=9000"},
     }, 2);
+    check_steps(MC68040, {
+        {"movec d0,tc; movec tc,d1",       "4e7b 0003 4e7a 1003", "d0=ffffffff", "d1=c000"},
+        {"movec d0,itt0; movec itt0,d1",   "4e7b 0004 4e7a 1004", "d0=ffffffff", "d1=ffffe364"},
+        {"movec d0,dtt1; movec dtt1,d1",   "4e7b 0007 4e7a 1007", "d0=0fffffff", "d1=0fffe364"},
+        {"movec d0,mmusr; movec mmusr,d1", "4e7b 0805 4e7a 1805", "d0=ffffffff", "d1=fffffff7"},
+        {"movec d0,urp; movec urp,d1",     "4e7b 0806 4e7a 1806", "d0=ffffffff", "d1=fffffe00"},
+        {"movec d0,srp; movec srp,d1",     "4e7b 0807 4e7a 1807", "d0=000003ff", "d1=200"},
+    }, 2);
 }
 
 // clang-format on
+
+// Which control registers each model has, found as a program that tells the processors apart finds
+// them: it tries MOVEC from and back to each code, and counts on the illegal-instruction exception
+// where there is no such register.
+TEST(Instructions, EachModelHasItsOwnControlRegisters)
+{
+    // SFC, DFC, CACR, USP, VBR, CAAR, MSP and ISP.
+    const std::vector<uint16> mc68020 = {0x000, 0x001, 0x002, 0x800, 0x801, 0x802, 0x803, 0x804};
+    const struct {
+        int cpu;
+        std::vector<uint16> registers;
+    } models[] = {
+        {CPU_68010, {0x000, 0x001, 0x800, 0x801}},  // SFC, DFC, USP and VBR.
+        {CPU_68020, mc68020},
+        {CPU_68030, mc68020},
+
+        // SFC, DFC, CACR, TC, ITT0, ITT1, DTT0, DTT1, USP, VBR, MSP, ISP, MMUSR, URP and SRP.
+        {CPU_68040,
+         {0x000, 0x001, 0x002, 0x003, 0x004, 0x005, 0x006, 0x007, 0x800, 0x801, 0x803, 0x804, 0x805,
+          0x806, 0x807}},
+    };
+    std::vector<uint16> tried = {0x0FF, 0x100, 0x400, 0xFFF};
+    for (uint16 code = 0; code <= 8; code++)
+        tried.insert(tried.end(), {code, uint16(0x800 + code)});
+    std::ranges::sort(tried);
+
+    // The handler notes where each refused instruction was, and goes on after it.
+    constexpr uint32 HANDLER = 0x3000;
+    constexpr uint32 REFUSED = 0x6000;
+    const TestMachine::Words handler = {
+        0x2CEF, 0x0002,  // move.l 2(sp),(a6)+
+        0x58AF, 0x0002,  // addq.l #4,2(sp)
+        0x4E73,          // rte
+    };
+
+    testing::internal::CaptureStderr();  // Each refusal prints a line.
+    for (const auto &model : models) {
+        SCOPED_TRACE(testing::Message() << "680" << model.cpu << "0");
+        const TestMachine machine({model.cpu});
+        TestMachine::write_words(HANDLER, handler);
+        mac_write32(4 * VECTOR_ILLEGAL, HANDLER);
+        // Named so, as this function sets up the CPU thread: on MIPS, address_register could be
+        // worked out before that.
+        uint32 &a6 = cpu_state.registers.gpr[14];
+        std::vector<uint16> found;
+        for (const uint16 code : tried) {
+            a6 = REFUSED;
+            TestMachine::run({0x4E7A, code, 0x4E7B, code});  // movec rc,d0; movec d0,rc
+            if (a6 == REFUSED) {
+                found.push_back(code);
+            } else {
+                EXPECT_EQ(a6, REFUSED + 8) << std::hex << code;
+                EXPECT_EQ(mac_read32(REFUSED), TestMachine::CODE) << std::hex << code;
+                EXPECT_EQ(mac_read32(REFUSED + 4), TestMachine::CODE + 4) << std::hex << code;
+            }
+        }
+        EXPECT_EQ(found, model.registers);
+    }
+    testing::internal::GetCapturedStderr();
+}
 
 // One model's cache control register has bits that another's lacks.
 TEST(Instructions, CacheControlKeepsTheModelsOwnBits)

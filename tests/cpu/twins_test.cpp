@@ -1,9 +1,11 @@
-// Every opcode of the 68000 on both of its handler lists, from the same random states.
+// Every opcode on every pair of handler lists, from the same random states: where two lists have
+// handlers of their own for an instruction, those may differ only as the traits that it shows say.
 #include "cases.h"
 
 #include "cpu/dispatch.h"
 #include "cpu/exceptions.h"
 #include "cpu/memory.h"
+#include "cpu/ops/models.h"
 #include "cpu/registers.h"
 #include "cpu/run.h"
 #include "support/test_machine.h"
@@ -18,17 +20,22 @@ namespace {
 
 constexpr int STATES_PER_OPCODE = 8;
 constexpr uint32 LONGEST_INSTRUCTION = 10;
+constexpr int LIST_COUNT = std::size(HANDLER_SETS);
 
 // All that an instruction did.
 struct Outcome {
     std::array<uint32, 16> registers;
     uint32 other_stack;
+    std::array<uint32, 4> control;  // MSP, VBR, SFC and DFC.
     uint32 sr;
     uint32 pc;
     uint32 pending;
     std::vector<std::array<uint32, 3>> accesses;  // Size, negative for a read; address; value.
 
-    auto fields() const { return std::tie(registers, other_stack, sr, pc, pending, accesses); }
+    auto fields() const
+    {
+        return std::tie(registers, other_stack, control, sr, pc, pending, accesses);
+    }
 };
 
 // One bank of noise fills the address space. Writes are noted but not made, so that both runs of an
@@ -58,33 +65,64 @@ constexpr addrbank noise_bank = {get<4>, get<2>, get<1>, put<4>, put<2>, put<1>,
 
 class Twins : public testing::Test {
 protected:
-    Twins() : plain_(handlers(MC68000)), prefetching_(handlers(MC68000_WITH_PREFETCH))
+    Twins()
     {
+        for (int list = 0; list < LIST_COUNT; list++)
+            lists_[list] = handlers(list);
         std::ranges::generate(noise, std::ref(random_));
         std::ranges::fill(mem_banks, &noise_bank);
     }
 
-    // Gives the number of opcodes compared.
+    // Compares each pair of lists on the opcodes of the lines, and gives the number of opcodes
+    // compared on the 68000's two.
     int compare_lines(std::initializer_list<uint32> lines)
+    {
+        int the_68000s = 0;
+        for (int first = 0; first < LIST_COUNT; first++) {
+            for (int second = first + 1; second < LIST_COUNT; second++) {
+                SCOPED_TRACE(testing::Message() << "lists " << first << " and " << second);
+                const int compared = compare_pair(first, second, lines);
+                if (first == MC68000 && second == MC68000_WITH_PREFETCH)
+                    the_68000s = compared;
+            }
+        }
+        return the_68000s;
+    }
+
+private:
+    struct State {
+        std::array<uint32, 16> registers;
+        uint32 other_stack;
+        std::array<uint32, 4> control;
+        uint32 sr;
+        uint32 pc;
+        bool plain_extensions;  // No index scale, and no full format.
+    };
+
+    static std::vector<OpHandler> handlers(int list)
+    {
+        install_handlers(HANDLER_SETS[list]);
+        return {std::begin(cpufunctbl), std::end(cpufunctbl)};
+    }
+
+    // Gives the number of opcodes for which the lists have handlers of their own, and which were
+    // compared from at least one state.
+    int compare_pair(int first, int second, std::initializer_list<uint32> lines)
     {
         int count = 0;
         for (const uint32 line : lines) {
             for (uint32 opcode = line << 12; opcode >> 12 == line && !HasFailure(); opcode++) {
-                if (plain_[opcode] == op_illg_1)
+                const OpHandler one = lists_[first][opcode];
+                const OpHandler other = lists_[second][opcode];
+                if (one == op_illg_1 || other == op_illg_1 || one == other)
                     continue;
+                bool compared = false;
                 for (int i = 0; i < STATES_PER_OPCODE; i++)
-                    compare(opcode);
-                count++;
+                    compared |= compare(opcode, first, second);
+                count += compared;
             }
         }
         return count;
-    }
-
-private:
-    static std::vector<OpHandler> handlers(List list)
-    {
-        install_handlers(HANDLER_SETS[list]);
-        return {std::begin(cpufunctbl), std::end(cpufunctbl)};
     }
 
     // Every address comes out even: only D0-D3 may be odd, and no extension word names one of those
@@ -94,12 +132,31 @@ private:
         for (int i = 0; i < 16; i++)
             start_.registers[i] = random_() >> (random_() % 4 ? 0 : 28) & (i < 4 ? ~0U : ~1U);
         start_.other_stack = random_() & ~1U;
+        start_.control = {uint32(random_() & ~1U), 0, uint32(random_() % 8), uint32(random_() % 8)};
         start_.sr = uint16(random_());
         start_.pc = random_() & ~1U;
+        start_.plain_extensions = random_() % 2;
 
         store_be16(xlate(start_.pc), opcode);
-        for (uint32 offset = 2; offset < LONGEST_INSTRUCTION; offset += 2)
-            store_be16(xlate(start_.pc) + offset, (random_() | 0x4000) & ~1U);
+        for (uint32 offset = 2; offset < LONGEST_INSTRUCTION; offset += 2) {
+            const uint32 word = (random_() | 0x4000) & ~1U;
+            store_be16(xlate(start_.pc) + offset, start_.plain_extensions ? word & ~0x0700 : word);
+        }
+    }
+
+    // Whether the state shows a difference in the traits other than the two that every instruction
+    // shows, which the choice of state and the comparison allow for.
+    bool shows(const ops::TraitsShown &one, const ops::TraitsShown &other) const
+    {
+        const uint32 extension = load_be16(xlate(start_.pc) + 2);
+        const uint32 control_register = extension & 0xFFF;
+        return (one.full_indexing != other.full_indexing && !start_.plain_extensions) ||
+               one.long_branches != other.long_branches ||
+               one.frame_formats != other.frame_formats ||
+               (one.hides_status != other.hides_status && !(start_.sr & SR_S)) ||
+               (one.lowers_movem_base != other.lowers_movem_base && (extension & 0xFF)) ||
+               one.control_registers.contains(control_register) !=
+                   other.control_registers.contains(control_register);
     }
 
     Outcome run(OpHandler handler, uint32 opcode) const
@@ -108,6 +165,10 @@ private:
         MakeFromSR();
         std::ranges::copy(start_.registers, regs.gpr);
         regs.user_sp = regs.interrupt_sp = start_.other_stack;
+        regs.master_sp = start_.control[0];
+        regs.vector_base = start_.control[1];
+        regs.source_fc = start_.control[2];
+        regs.dest_fc = start_.control[3];
         regs.special_flags = 0;
         set_pc(start_.pc);
         outcome.accesses.clear();
@@ -117,42 +178,55 @@ private:
         MakeSR();
         std::ranges::copy(regs.gpr, outcome.registers.begin());
         outcome.other_stack = regs.supervisor ? regs.user_sp : regs.interrupt_sp;
+        outcome.control = {regs.master_sp, regs.vector_base, regs.source_fc, regs.dest_fc};
         outcome.sr = regs.sr_word;
         outcome.pc = current_pc();
         outcome.pending = regs.special_flags;
         return outcome;
     }
 
-    void compare(uint32 opcode)
+    // Gives false if the state shows a difference that the traits allow.
+    bool compare(uint32 opcode, int first, int second)
     {
+        const DecodedOpcode &decoded = table68k[opcode];
+        const ops::TraitsShown one = ops::traits_in_list(decoded, first);
+        const ops::TraitsShown other = ops::traits_in_list(decoded, second);
         choose_state(opcode);
-        const Outcome plain = run(plain_[opcode], opcode);
-        const Outcome prefetching = run(prefetching_[opcode], opcode);
+        if (shows(one, other))
+            return false;
 
-        ASSERT_TRUE(std::equal(fetch_pointer(), fetch_pointer() + 4, regs.prefetch_bytes))
-            << "No refill after " << std::hex << opcode;
+        const Outcome plain = run(lists_[first][opcode], opcode);
+        const Outcome checked = run(lists_[second][opcode], opcode);
+
+        // Only the last list prefetches and raises address errors.
+        if (other.prefetches) {
+            EXPECT_TRUE(std::equal(fetch_pointer(), fetch_pointer() + 4, regs.prefetch_bytes))
+                << "No refill after " << std::hex << opcode;
+        }
 
         // The one odd address that the choice of state cannot avoid lies in the opcode itself.
         const bool short_branch = opcode >> 12 == 6 && uint8(opcode) != 0xFF;
-        if (short_branch && plain.pc % 2) {
-            ASSERT_EQ(prefetching.pc, mac_read32(4 * VECTOR_ADDRESS_ERROR)) << std::hex << opcode;
-            ASSERT_EQ(last_fault_for_exception_3, plain.pc) << std::hex << opcode;
+        if (other.address_errors && short_branch && plain.pc % 2) {
+            EXPECT_EQ(checked.pc, mac_read32(4 * VECTOR_ADDRESS_ERROR)) << std::hex << opcode;
+            EXPECT_EQ(last_fault_for_exception_3, plain.pc) << std::hex << opcode;
         } else {
-            ASSERT_EQ(prefetching.fields(), plain.fields()) << std::hex << opcode;
+            EXPECT_EQ(checked.fields(), plain.fields()) << std::hex << opcode;
         }
+        return true;
     }
 
     TestMachine machine_{{CPU_68000}};
-    std::vector<OpHandler> plain_;
-    std::vector<OpHandler> prefetching_;
+    std::array<std::vector<OpHandler>, LIST_COUNT> lists_;
     std::mt19937 random_{68000};  // NOLINT(cert-msc32-c,cert-msc51-cpp)
-    Outcome start_ = {};
+    State start_ = {};
 };
 
 TEST_F(Twins, EndAlikeAtEvenAddresses)
 {
+    testing::internal::CaptureStderr();  // Each control register that a model lacks prints a line.
     EXPECT_EQ(compare_lines({0, 1, 2, 3, 4, 5, 7, 8, 9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF}),
               46334 - 4096);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(Twins, BranchAlikeButToOddAddresses)

@@ -142,7 +142,9 @@ void move_control(uint32 opcode)
     const Word extension = instruction.template take<Word>();
     const uint32 regno = extension & 0xFFF;
     uint32 &reg = general_register(extension);
-    if (transfer == Transfer::ToControl ? m68k_move2c(regno, reg) : m68k_movec2(regno, reg))
+    constexpr ControlRegisters model_has = Model::CONTROL_REGISTERS;
+    if (transfer == Transfer::ToControl ? m68k_move2c(model_has, regno, reg)
+                                        : m68k_movec2(model_has, regno, reg))
         instruction.finish();
 }
 

@@ -16,11 +16,10 @@ struct Subject {
     const RecordedCase &recorded;
     const DecodedOpcode &decoded;
 
-    template <class... Names>
-    bool is(Names... names) const
+    template <class... Mnemonics>
+    bool is(Mnemonics... mnemonics) const
     {
-        const std::string_view name = mnemonic_name(decoded.mnemonic);
-        return ((name == names) || ...);
+        return ((decoded.mnemonic == mnemonics) || ...);
     }
 
     // A vector is read after the frame has been written, which no operand is.
@@ -42,12 +41,12 @@ struct Subject {
 // Whether the prefetching list tests for the address error that the chip raised.
 bool is_tested(const Subject &subject, const BusCycle &refused)
 {
-    if (subject.is("JMP", "JSR", "RTS"))
+    if (subject.is(Mnemonic::JMP, Mnemonic::JSR, Mnemonic::RTS))
         return false;
     // The chip reads ahead at a DBcc's target even when the count has run out.
-    if (subject.is("DBcc"))
+    if (subject.is(Mnemonic::DBcc))
         return uint16(subject.recorded.before.gpr[subject.decoded.src_reg]) != 0;
-    if (subject.is("Bcc", "BSR"))
+    if (subject.is(Mnemonic::Bcc, Mnemonic::BSR))
         return refused.in_program_space;
     const auto pc_relative = [](uint32 mode) { return mode == PC16 || mode == PC8r; };
     return !refused.in_program_space || pc_relative(subject.decoded.src_mode) ||
@@ -80,11 +79,11 @@ std::string_view reason_to_set_aside(const Subject &subject, bool prefetch)
             return "address error that this list does not test for, such as a jump's odd target";
         return {};
     }
-    if (prefetch && subject.is("MVMLE") && subject.recorded.before.prefetch[1] == 0)
+    if (prefetch && subject.is(Mnemonic::MVMLE) && subject.recorded.before.prefetch[1] == 0)
         return "departure: MOVEM tests its address even when it stores nothing";
     if (subject.recorded.opcode() == LINK_A7)
         return "departure: LINK A7 stores the decremented A7, as the manual's sequence has it";
-    if (subject.is("ABCD", "SBCD", "NBCD") && has_digit_above_nine(subject))
+    if (subject.is(Mnemonic::ABCD, Mnemonic::SBCD, Mnemonic::NBCD) && has_digit_above_nine(subject))
         return "undefined: decimal arithmetic on a digit above 9";
     return {};
 }
@@ -97,19 +96,18 @@ struct MaskRule {
 
 constexpr MaskRule MASK_RULES[] = {
     {"undefined: N and V after decimal arithmetic", SR_N | SR_V,
-     [](const Subject &s) { return s.is("ABCD", "SBCD", "NBCD"); }},
+     [](const Subject &s) { return s.is(Mnemonic::ABCD, Mnemonic::SBCD, Mnemonic::NBCD); }},
     {"undefined: Z, V and C after CHK", SR_Z | SR_V | SR_C,
-     [](const Subject &s) { return s.is("CHK"); }},
+     [](const Subject &s) { return s.is(Mnemonic::CHK); }},
     {"undefined: N after a CHK that does not trap", SR_N,
-     [](const Subject &s) { return s.is("CHK") && !s.took_exception(VECTOR_CHK); }},
+     [](const Subject &s) { return s.is(Mnemonic::CHK) && !s.took_exception(VECTOR_CHK); }},
     {"undefined: N and Z after a division overflows", SR_N | SR_Z,
-     [](const Subject &s) { return s.is("DIVU", "DIVS") && (s.recorded.after.sr & SR_V); }},
-    {"undefined: N, Z and V after a zero divide", SR_N | SR_Z | SR_V,
-     [](const Subject &s) { return s.is("DIVU", "DIVS") && s.took_exception(VECTOR_ZERO_DIVIDE); }},
-    {"departure: every model keeps the T0 and M bits written to SR", SR_T0 | SR_M,
      [](const Subject &s) {
-         const bool whole_sr = s.is("MV2SR", "ORSR", "EORSR") && s.decoded.op_size == SizeWord;
-         return (whole_sr || s.is("RTE", "STOP")) && (s.recorded.before.sr & SR_S);
+         return s.is(Mnemonic::DIVU, Mnemonic::DIVS) && (s.recorded.after.sr & SR_V);
+     }},
+    {"undefined: N, Z and V after a zero divide", SR_N | SR_Z | SR_V,
+     [](const Subject &s) {
+         return s.is(Mnemonic::DIVU, Mnemonic::DIVS) && s.took_exception(VECTOR_ZERO_DIVIDE);
      }},
 };
 
