@@ -24,7 +24,7 @@ bool is_access_fault(int nr)
 bool records_instruction_address(int nr)
 {
     return machine().cpu >= CPU_68020 && (nr == VECTOR_ZERO_DIVIDE || nr == VECTOR_CHK ||
-                                    nr == VECTOR_TRAPV || nr == VECTOR_TRACE);
+                                          nr == VECTOR_TRAPV || nr == VECTOR_TRACE);
 }
 
 bool is_interrupt(int nr)
