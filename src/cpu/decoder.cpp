@@ -320,7 +320,7 @@ amodes mode_from_str(std::string_view text)
 
 std::string_view mnemonic_name(Mnemonic mnemonic)
 {
-    return MNEMONIC_NAMES[std::size_t(mnemonic)].name;
+    return MNEMONIC_NAMES[std::size_t(mnemonic)];
 }
 
 void read_table68k()

@@ -17,88 +17,35 @@
 #include <cstddef>
 #include <string_view>
 
-// The instructions, as the syntax texts name them. ILLEGAL is no instruction.
+// The instructions, as the syntax texts name them, each once: the list makes both the enumeration
+// and the names. ILLEGAL is no instruction.
 // clang-format off
+#define QUILLORY_MNEMONICS(X) \
+    X(ILLEGAL) X(OR) X(AND) X(EOR) X(ORSR) X(ANDSR) X(EORSR) X(SUB) X(SUBA) X(SUBX) X(SBCD) \
+    X(ADD) X(ADDA) X(ADDX) X(ABCD) X(NEG) X(NEGX) X(NBCD) X(CLR) X(NOT) X(TST) X(BTST) X(BCHG) \
+    X(BCLR) X(BSET) X(CMP) X(CMPM) X(CMPA) X(MVPRM) X(MVPMR) X(MOVE) X(MOVEA) X(MVSR2) X(MV2SR) \
+    X(SWAP) X(EXG) X(EXT) X(MVMEL) X(MVMLE) X(TRAP) X(MVR2USP) X(MVUSP2R) X(RESET) X(NOP) \
+    X(STOP) X(RTE) X(RTD) X(LINK) X(UNLK) X(RTS) X(TRAPV) X(RTR) X(JSR) X(JMP) X(BSR) X(Bcc) \
+    X(LEA) X(PEA) X(DBcc) X(Scc) X(DIVU) X(DIVS) X(MULU) X(MULS) X(ASR) X(ASL) X(LSR) X(LSL) \
+    X(ROL) X(ROR) X(ROXL) X(ROXR) X(ASRW) X(ASLW) X(LSRW) X(LSLW) X(ROLW) X(RORW) X(ROXLW) \
+    X(ROXRW) X(CHK) X(CHK2) X(MOVEC2) X(MOVE2C) X(CAS) X(CAS2) X(DIVL) X(MULL) X(BFTST) \
+    X(BFEXTU) X(BFCHG) X(BFEXTS) X(BFCLR) X(BFFFO) X(BFSET) X(BFINS) X(PACK) X(UNPK) X(TAS) \
+    X(BKPT) X(CALLM) X(RTM) X(TRAPcc) X(MOVES) X(FPP) X(FDBcc) X(FScc) X(FTRAPcc) X(FBcc) \
+    X(FSAVE) X(FRESTORE) X(CINVL) X(CINVP) X(CINVA) X(CPUSHL) X(CPUSHP) X(CPUSHA) X(MOVE16)
+// clang-format on
+
 enum class Mnemonic : uint8 {
-    ILLEGAL, OR, AND, EOR, ORSR, ANDSR, EORSR, SUB, SUBA, SUBX,
-    SBCD, ADD, ADDA, ADDX, ABCD, NEG, NEGX, NBCD, CLR, NOT,
-    TST, BTST, BCHG, BCLR, BSET, CMP, CMPM, CMPA, MVPRM, MVPMR,
-    MOVE, MOVEA, MVSR2, MV2SR, SWAP, EXG, EXT, MVMEL, MVMLE, TRAP,
-    MVR2USP, MVUSP2R, RESET, NOP, STOP, RTE, RTD, LINK, UNLK, RTS,
-    TRAPV, RTR, JSR, JMP, BSR, Bcc, LEA, PEA, DBcc, Scc,
-    DIVU, DIVS, MULU, MULS, ASR, ASL, LSR, LSL, ROL, ROR,
-    ROXL, ROXR, ASRW, ASLW, LSRW, LSLW, ROLW, RORW, ROXLW, ROXRW,
-    CHK, CHK2, MOVEC2, MOVE2C, CAS, CAS2, DIVL, MULL, BFTST, BFEXTU,
-    BFCHG, BFEXTS, BFCLR, BFFFO, BFSET, BFINS, PACK, UNPK, TAS, BKPT,
-    CALLM, RTM, TRAPcc, MOVES, FPP, FDBcc, FScc, FTRAPcc, FBcc, FSAVE,
-    FRESTORE, CINVL, CINVP, CINVA, CPUSHL, CPUSHP, CPUSHA, MOVE16,
-    COUNT,  // Not an instruction, but how many there are.
-};
-// clang-format on
-
-struct MnemonicName {
-    Mnemonic mnemonic;
-    std::string_view name;
+#define QUILLORY_ENUMERATOR(name) name,
+    QUILLORY_MNEMONICS(QUILLORY_ENUMERATOR)
+#undef QUILLORY_ENUMERATOR
 };
 
-// In the order of the enumeration.
-// clang-format off
-inline constexpr MnemonicName MNEMONIC_NAMES[] = {
-    {Mnemonic::ILLEGAL, "ILLEGAL"}, {Mnemonic::OR, "OR"},           {Mnemonic::AND, "AND"},
-    {Mnemonic::EOR, "EOR"},         {Mnemonic::ORSR, "ORSR"},       {Mnemonic::ANDSR, "ANDSR"},
-    {Mnemonic::EORSR, "EORSR"},     {Mnemonic::SUB, "SUB"},         {Mnemonic::SUBA, "SUBA"},
-    {Mnemonic::SUBX, "SUBX"},       {Mnemonic::SBCD, "SBCD"},       {Mnemonic::ADD, "ADD"},
-    {Mnemonic::ADDA, "ADDA"},       {Mnemonic::ADDX, "ADDX"},       {Mnemonic::ABCD, "ABCD"},
-    {Mnemonic::NEG, "NEG"},         {Mnemonic::NEGX, "NEGX"},       {Mnemonic::NBCD, "NBCD"},
-    {Mnemonic::CLR, "CLR"},         {Mnemonic::NOT, "NOT"},         {Mnemonic::TST, "TST"},
-    {Mnemonic::BTST, "BTST"},       {Mnemonic::BCHG, "BCHG"},       {Mnemonic::BCLR, "BCLR"},
-    {Mnemonic::BSET, "BSET"},       {Mnemonic::CMP, "CMP"},         {Mnemonic::CMPM, "CMPM"},
-    {Mnemonic::CMPA, "CMPA"},       {Mnemonic::MVPRM, "MVPRM"},     {Mnemonic::MVPMR, "MVPMR"},
-    {Mnemonic::MOVE, "MOVE"},       {Mnemonic::MOVEA, "MOVEA"},     {Mnemonic::MVSR2, "MVSR2"},
-    {Mnemonic::MV2SR, "MV2SR"},     {Mnemonic::SWAP, "SWAP"},       {Mnemonic::EXG, "EXG"},
-    {Mnemonic::EXT, "EXT"},         {Mnemonic::MVMEL, "MVMEL"},     {Mnemonic::MVMLE, "MVMLE"},
-    {Mnemonic::TRAP, "TRAP"},       {Mnemonic::MVR2USP, "MVR2USP"}, {Mnemonic::MVUSP2R, "MVUSP2R"},
-    {Mnemonic::RESET, "RESET"},     {Mnemonic::NOP, "NOP"},         {Mnemonic::STOP, "STOP"},
-    {Mnemonic::RTE, "RTE"},         {Mnemonic::RTD, "RTD"},         {Mnemonic::LINK, "LINK"},
-    {Mnemonic::UNLK, "UNLK"},       {Mnemonic::RTS, "RTS"},         {Mnemonic::TRAPV, "TRAPV"},
-    {Mnemonic::RTR, "RTR"},         {Mnemonic::JSR, "JSR"},         {Mnemonic::JMP, "JMP"},
-    {Mnemonic::BSR, "BSR"},         {Mnemonic::Bcc, "Bcc"},         {Mnemonic::LEA, "LEA"},
-    {Mnemonic::PEA, "PEA"},         {Mnemonic::DBcc, "DBcc"},       {Mnemonic::Scc, "Scc"},
-    {Mnemonic::DIVU, "DIVU"},       {Mnemonic::DIVS, "DIVS"},       {Mnemonic::MULU, "MULU"},
-    {Mnemonic::MULS, "MULS"},       {Mnemonic::ASR, "ASR"},         {Mnemonic::ASL, "ASL"},
-    {Mnemonic::LSR, "LSR"},         {Mnemonic::LSL, "LSL"},         {Mnemonic::ROL, "ROL"},
-    {Mnemonic::ROR, "ROR"},         {Mnemonic::ROXL, "ROXL"},       {Mnemonic::ROXR, "ROXR"},
-    {Mnemonic::ASRW, "ASRW"},       {Mnemonic::ASLW, "ASLW"},       {Mnemonic::LSRW, "LSRW"},
-    {Mnemonic::LSLW, "LSLW"},       {Mnemonic::ROLW, "ROLW"},       {Mnemonic::RORW, "RORW"},
-    {Mnemonic::ROXLW, "ROXLW"},     {Mnemonic::ROXRW, "ROXRW"},     {Mnemonic::CHK, "CHK"},
-    {Mnemonic::CHK2, "CHK2"},       {Mnemonic::MOVEC2, "MOVEC2"},   {Mnemonic::MOVE2C, "MOVE2C"},
-    {Mnemonic::CAS, "CAS"},         {Mnemonic::CAS2, "CAS2"},       {Mnemonic::DIVL, "DIVL"},
-    {Mnemonic::MULL, "MULL"},       {Mnemonic::BFTST, "BFTST"},     {Mnemonic::BFEXTU, "BFEXTU"},
-    {Mnemonic::BFCHG, "BFCHG"},     {Mnemonic::BFEXTS, "BFEXTS"},   {Mnemonic::BFCLR, "BFCLR"},
-    {Mnemonic::BFFFO, "BFFFO"},     {Mnemonic::BFSET, "BFSET"},     {Mnemonic::BFINS, "BFINS"},
-    {Mnemonic::PACK, "PACK"},       {Mnemonic::UNPK, "UNPK"},       {Mnemonic::TAS, "TAS"},
-    {Mnemonic::BKPT, "BKPT"},       {Mnemonic::CALLM, "CALLM"},     {Mnemonic::RTM, "RTM"},
-    {Mnemonic::TRAPcc, "TRAPcc"},   {Mnemonic::MOVES, "MOVES"},     {Mnemonic::FPP, "FPP"},
-    {Mnemonic::FDBcc, "FDBcc"},     {Mnemonic::FScc, "FScc"},       {Mnemonic::FTRAPcc, "FTRAPcc"},
-    {Mnemonic::FBcc, "FBcc"},       {Mnemonic::FSAVE, "FSAVE"},     {Mnemonic::FRESTORE, "FRESTORE"},
-    {Mnemonic::CINVL, "CINVL"},     {Mnemonic::CINVP, "CINVP"},     {Mnemonic::CINVA, "CINVA"},
-    {Mnemonic::CPUSHL, "CPUSHL"},   {Mnemonic::CPUSHP, "CPUSHP"},   {Mnemonic::CPUSHA, "CPUSHA"},
-    {Mnemonic::MOVE16, "MOVE16"},
+// By enumerator.
+inline constexpr std::string_view MNEMONIC_NAMES[] = {
+#define QUILLORY_NAME(name) #name,
+    QUILLORY_MNEMONICS(QUILLORY_NAME)
+#undef QUILLORY_NAME
 };
-// clang-format on
-
-// Each enumerator stands once and in its place, and no name stands twice.
-static_assert([] {
-    for (std::size_t i = 0; i < std::size(MNEMONIC_NAMES); i++) {
-        if (MNEMONIC_NAMES[i].mnemonic != Mnemonic(i))
-            return false;
-        for (std::size_t j = 0; j < i; j++) {
-            if (MNEMONIC_NAMES[j].name == MNEMONIC_NAMES[i].name)
-                return false;
-        }
-    }
-    return std::size(MNEMONIC_NAMES) == std::size_t(Mnemonic::COUNT);
-}());
 
 // Reached only from a syntax text whose mnemonic the list lacks, which then does not compile.
 void unknown_mnemonic();
@@ -118,9 +65,9 @@ consteval bool is_named(std::string_view known, std::string_view name, char dire
 
 consteval Mnemonic mnemonic_named(std::string_view name, char direction)
 {
-    for (const auto &[mnemonic, known] : MNEMONIC_NAMES) {
-        if (is_named(known, name, direction))
-            return mnemonic;
+    for (std::size_t i = 0; i < std::size(MNEMONIC_NAMES); i++) {
+        if (is_named(MNEMONIC_NAMES[i], name, direction))
+            return Mnemonic(i);
     }
     unknown_mnemonic();
     return Mnemonic::ILLEGAL;
