@@ -2,8 +2,11 @@
 #pragma once
 
 #include "cpu/decoder.h"
+#include "cpu/ops/models.h"
 #include "cpu/registers.h"
 #include "types.h"
+
+#include <iterator>
 
 using OpHandler = void (*)(uint32 opcode);
 
@@ -25,11 +28,14 @@ struct HandlerSet {
     CpuLevel level;
 };
 
-// By list number. init_m68k never chooses the last.
+// By list number, with the level that the models' table gives each list. init_m68k never chooses
+// the last.
 inline constexpr HandlerSet HANDLER_SETS[] = {
-    {op_smalltbl_0, LEVEL_68040}, {op_smalltbl_1, LEVEL_FPU},   {op_smalltbl_2, LEVEL_68020},
-    {op_smalltbl_3, LEVEL_68010}, {op_smalltbl_4, LEVEL_68000}, {op_smalltbl_5, LEVEL_68000},
+    {op_smalltbl_0, ops::HANDLER_LISTS[0].level}, {op_smalltbl_1, ops::HANDLER_LISTS[1].level},
+    {op_smalltbl_2, ops::HANDLER_LISTS[2].level}, {op_smalltbl_3, ops::HANDLER_LISTS[3].level},
+    {op_smalltbl_4, ops::HANDLER_LISTS[4].level}, {op_smalltbl_5, ops::HANDLER_LISTS[5].level},
 };
+static_assert(std::size(HANDLER_SETS) == std::size(ops::HANDLER_LISTS));
 
 #if defined(__mips__)
 // On MIPS the run loop finds an opcode's entry by putting the opcode into bits 2 to 17 of the last
