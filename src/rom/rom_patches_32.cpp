@@ -56,7 +56,7 @@ bool describe_machine(CodeWriter &rom)
     constexpr uint8 QUADRA_900 = 0x0E;
     constexpr uint8 RESOURCES_WITHOUT_FPU = 0x04;
     rom.at(UniversalInfo + productKind).put_byte(QUADRA_900);
-    if (machine().fpu == 0)
+    if (!machine().fpu)
         rom.at(UniversalInfo + defaultRSRCs).put_byte(RESOURCES_WITHOUT_FPU);
     return true;
 }
