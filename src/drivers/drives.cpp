@@ -28,7 +28,11 @@ constexpr uint32 driverGestaltResponse = csParam + 4;
 
 }  // namespace
 
-DriveInfo::DriveInfo(void *handle) : image_handle(handle), write_protected(SysIsReadOnly(handle)) {}
+DriveInfo::DriveInfo(void *handle)
+    : image_handle(handle), write_protected(SysIsReadOnly(handle)),
+      disk_size_(SysIsFixedDisk(handle) ? UINT64_MAX : SysGetFileSize(handle))
+{
+}
 
 DriveInfo::~DriveInfo()
 {
@@ -82,6 +86,8 @@ int16 DriveInfo::transfer(const Transfer &request) const
         return paramErr;
     if (!is_read && write_protected)
         return wPrErr;
+    if (position > disk_size_ || count > disk_size_ - position)
+        return paramErr;
     const auto buffer = is_read ? mac_writable_span(address, count) : mac_span(address, count);
     if (!buffer)
         return paramErr;

@@ -81,6 +81,11 @@ protected:
 
     // Checks the request, and serves it with one host read or write of the Mac's own buffer.
     int16 transfer(const Transfer &request) const;
+
+private:
+    // In bytes. Nothing is moved past it, so an image never grows. A device's end is the host's
+    // to find.
+    const uint64 disk_size_;
 };
 
 // How one driver's list differs from another's.

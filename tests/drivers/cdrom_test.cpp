@@ -128,7 +128,13 @@ TEST_F(CDROM, ShowsTheHFSPartitionAsTheWholeDisc)
     expect_calls(CDROMStatus, {{95, "", 0, "0400"}});
     EXPECT_EQ(write(CDROMPrime, 0, 512), -44);
     EXPECT_EQ(read(CDROMPrime, 0, 512, machine().rom_base), -50);
-    EXPECT_EQ(read(CDROMPrime, 62 * 512, 1024), -19);
+
+    // The disc ends at block 127, 62 blocks into the partition.
+    poke(BUFFER, padded({}, 1024));
+    EXPECT_EQ(read(CDROMPrime, 62 * 512, 1024), -50);
+    EXPECT_EQ(peek(BUFFER, 1024), padded({}, 1024));
+    EXPECT_EQ(read(CDROMPrime, 62 * 512, 512), 0);
+    EXPECT_EQ(peek(BUFFER, 512), disc_block(127));
 }
 
 TEST_F(CDROM, TransfersAreInBlocksOfTheChosenSize)
@@ -144,6 +150,9 @@ TEST_F(CDROM, TransfersAreInBlocksOfTheChosenSize)
 
 TEST_F(CDROM, AnUnreadableMasterDirectoryBlockReadsAsZeros)
 {
+    // A device, whose end only the host knows. This one has nothing to give.
+    PrefsReplaceString("cdrom", ProgramFolder::stick_path("cd:0").c_str());
+    folder.write("cd:0", {});
     disc.clear();
     open();
     poke(BUFFER, padded({}, 513));

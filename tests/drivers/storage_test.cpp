@@ -130,10 +130,33 @@ TEST_P(Transfers, ReachTheLastByteOfRamAndMayComeFromTheRom)
     EXPECT_EQ(slice(folder.read("image"), 0, 512), Bytes(512));
 }
 
+TEST_P(Transfers, NeverReachPastTheLastBlock)
+{
+    image = patterned_bytes(64 * 512);
+    open_image();
+    poke(BUFFER, padded({}, 1024));
+
+    const struct {
+        uint32 first, count;
+    } requests[] = {{64, 1}, {103, 1}, {63, 2}, {0, 65}, {0x7FFFFF, 1}};
+    for (const auto [first, count] : requests) {
+        EXPECT_EQ(write(prime, first * 512, count * 512), -50) << first;
+        EXPECT_EQ(read(prime, first * 512, count * 512), -50) << first;
+    }
+    EXPECT_EQ(peek(BUFFER, 1024), padded({}, 1024));
+    EXPECT_EQ(folder.read("image"), image);
+
+    EXPECT_EQ(read(prime, 63 * 512, 512), 0);
+    EXPECT_EQ(peek(BUFFER, 512), slice(image, 63 * 512, 512));
+    EXPECT_EQ(write(prime, 0, 64 * 512), 0);
+    EXPECT_EQ(folder.read("image").size(), image.size());
+}
+
 TEST_P(Transfers, FailWhenTheHostMovesLessThanAll)
 {
     open_image();
-    EXPECT_EQ(read(prime, IMAGE_SIZE - 512, 1024), -19);
+    std::filesystem::resize_file(folder.path() / "image", IMAGE_SIZE - 512);
+    EXPECT_EQ(read(prime, IMAGE_SIZE - 1024, 1024), -19);
     const FileSizeLimit full_stick(512);
     EXPECT_EQ(write(prime, 0, 1024), -20);
     EXPECT_EQ(write(prime, 512, 512), -20);
@@ -247,10 +270,15 @@ TEST_F(Storage, HardDiskTakesPositionsBeyondFourGigabytes)
     poke(PB + 44, hex("0100 00000001 00000200"));
     EXPECT_EQ(read(DiskPrime, 1024, 512), 0);
     EXPECT_EQ(peek(BUFFER, 512), Bytes(512, 'x'));
-    poke(PB + 44, hex("0100 FFFFFFFF FFFFFE00"));
-    EXPECT_EQ(write(DiskPrime, 0, 512), -20);
     poke(PB + 44, hex("0100 00000000 00000001"));
     EXPECT_EQ(read(DiskPrime, 0, 512), -50);
+
+    // A memory stick has no sparse files: a terabyte would fill it.
+    for (const char *position : {"0100 00000100 00000000", "0100 FFFFFFFF FFFFFE00"}) {
+        poke(PB + 44, hex(position));
+        EXPECT_EQ(write(DiskPrime, 0, 512), -50) << position;
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "huge"), 0x100000400U);
 }
 
 TEST_F(Storage, HardDiskAnswersControlAndStatusCalls)
@@ -352,17 +380,24 @@ TEST_F(Storage, FloppyAnswersControlAndStatusCalls)
     expect_calls(SonyStatus, {{0x4456, "", -56}});
 }
 
-TEST_F(Storage, CopyingAWholeFloppyGrowsItsImage)
+TEST_F(Storage, CopyingAWholeFloppyNeedsADiskThatHoldsIt)
 {
-    add_image("floppy", "a");
+    add_image("floppy", "small");
+    image = patterned_bytes(1474560, 3);
+    add_image("floppy", "large");
     open_drivers();
     const Bytes disk = patterned_bytes(1474560, 2);
     poke(BUFFER, disk);
 
+    choose_drive(2);
     expect_calls(SonyControl, {{0x5343, "0000 00D00000", -50}});  // Runs past the end of RAM.
-    EXPECT_EQ(folder.read("a"), image);
+    EXPECT_EQ(folder.read("large"), image);
     expect_calls(SonyControl, {{0x5343, "0000 00100000", 0}});
-    EXPECT_EQ(folder.read("a"), disk);
+    EXPECT_EQ(folder.read("large"), disk);
+
+    choose_drive(1);
+    expect_calls(SonyControl, {{0x5343, "0000 00100000", -50}});
+    EXPECT_EQ(folder.read("small"), patterned_bytes(IMAGE_SIZE));
 }
 
 // Otherwise the Finder would leave specks behind when it draws one over another.
