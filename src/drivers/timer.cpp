@@ -20,6 +20,9 @@ constexpr uint16 TASK_ACTIVE = 0x8000;
 constexpr uint16 TASK_EXTENDED = 0x4000;
 constexpr uint16 TASK_TRAP_FLAGS = 0x6000;
 
+// Of one task, in one tick.
+constexpr int MAX_RUNS_PER_TICK = 1000;
+
 // The due time is kept in the slot, so tmWakeUp only has to show that there is one.
 constexpr uint32 HAS_DUE_TIME = 0x12345678;
 
@@ -48,6 +51,23 @@ bool has_flag(uint32 tm, uint16 flag)
 void change_flags(uint32 tm, uint16 mask, uint16 flags)
 {
     mac_write16(tm + qType, (mac_read16(tm + qType) & ~mask) | (flags & mask));
+}
+
+bool is_due(const TimerSlot &slot, tm_time_t now)
+{
+    return slot.bound && has_flag(slot.task_addr, TASK_ACTIVE) &&
+           timer_cmp_time(slot.due_time, now) < 0;
+}
+
+void run(uint32 tm)
+{
+    change_flags(tm, TASK_ACTIVE, 0);
+    if (const uint32 routine = mac_read32(tm + tmAddr)) {
+        M68kRegisters r{};
+        r.addr_regs[0] = routine;
+        r.addr_regs[1] = tm;
+        Execute68k(routine, &r);
+    }
 }
 
 tm_time_t current_time()
@@ -107,11 +127,10 @@ int16 PrimeTime(uint32 tm, int32 delay)
     if (!slot)
         return noErr;
 
-    // An extended task counts from when it was last due, so a periodic one does not drift.
+    // An extended task counts from when it was last due, so a periodic one does not drift. With a
+    // delay of 0 it is due again at once.
     const bool extended = has_flag(tm, TASK_EXTENDED);
     const bool continues = extended && mac_read32(tm + tmWakeUp) != 0;
-    if (continues && delay == 0)
-        return noErr;
 
     tm_time_t interval;
     timer_mac2host_time(interval, delay);
@@ -126,18 +145,11 @@ void TimerInterrupt()
 {
     const tm_time_t now = current_time();
 
-    // A task may insert, prime and remove any task, so no slot is looked at before its turn.
+    // A task may insert, prime and remove any task, so no slot is looked at before its turn. An
+    // extended task that its routine primes again may be due again at once, and runs as often as
+    // its period asks; but one primed with 0 is not to hold the CPU.
     for (const TimerSlot &slot : desc) {
-        const uint32 tm = slot.task_addr;
-        if (!slot.bound || !has_flag(tm, TASK_ACTIVE) || timer_cmp_time(slot.due_time, now) >= 0)
-            continue;
-
-        change_flags(tm, TASK_ACTIVE, 0);
-        if (const uint32 routine = mac_read32(tm + tmAddr)) {
-            M68kRegisters r{};
-            r.addr_regs[0] = routine;
-            r.addr_regs[1] = tm;
-            Execute68k(routine, &r);
-        }
+        for (int runs = 0; runs < MAX_RUNS_PER_TICK && is_due(slot, now); runs++)
+            run(slot.task_addr);
     }
 }

@@ -132,22 +132,52 @@ TEST_F(TimeManager, AnExtendedTaskDoesNotDriftInAnHour)
     for (int i = 0; i < 4000; i++)
         ASSERT_EQ(tick_after(900000), Numbers{TASK}) << i;
     EXPECT_EQ(tick_after(870000), Numbers{});
+}
 
+// Over ten seconds of ticks, one re-primed every 2 ms runs 500 times a second if it counts from its
+// last due time, and once a tick if it counts from now.
+TEST_F(TimeManager, ATaskThatDoesNotDriftKeepsItsRate)
+{
+    for (const auto &[trap, runs] : {std::pair{INS_X_TIME, 5000}, {INS_TIME, 600}}) {
+        in_task = [] { PrimeTime(TASK, 2); };
+        start(TASK, 2, trap);
+        std::size_t called = 0;
+        for (int i = 0; i < 600; i++)
+            called += tick_after(16667).size();
+        EXPECT_NEAR(double(called), runs, 2) << trap;
+        RmvTime(TASK);
+    }
+}
+
+TEST_F(TimeManager, AnExtendedTaskPrimedWithZeroRunsAgainAtTheNextTick)
+{
+    start(TASK, 100, INS_X_TIME);
+    EXPECT_EQ(tick_after(100001), Numbers{TASK});
+    PrimeTime(TASK, 0);
+    EXPECT_TRUE(is_active(TASK));
+    EXPECT_EQ(tick_after(16625), Numbers{TASK});
+    EXPECT_EQ(tick_after(16625), Numbers{});
+
+    // From its own routine, it is due again at once, but lets the tick end.
     in_task = [] { PrimeTime(TASK, 0); };
-    EXPECT_EQ(tick_after(1), Numbers{TASK});
-    EXPECT_FALSE(is_active(TASK));
+    PrimeTime(TASK, 0);
+    for (int i = 0; i < 2; i++) {
+        const std::size_t runs = tick_after(16625).size();
+        EXPECT_GE(runs, 500U);
+        EXPECT_LE(runs, 2000U);
+    }
 }
 
 TEST_F(TimeManager, ATaskMayChangeTheTasksInTheMiddleOfATick)
 {
-    start(TASK, 1, INS_X_TIME);
+    start(TASK, 1);
     start(OTHER_TASK, 1);
     in_task = [] {
-        PrimeTime(TASK, 1);  // Overdue at once.
+        PrimeTime(TASK, 1);
         RmvTime(OTHER_TASK);
     };
     EXPECT_EQ(tick_after(1000000), Numbers{TASK});
-    EXPECT_EQ(tick_after(0), Numbers{TASK});
+    EXPECT_EQ(tick_after(2000), Numbers{TASK});
 }
 
 TEST_F(TimeManager, ATaskWithoutARoutineJustExpires)
