@@ -32,6 +32,7 @@
 namespace {
 
 constexpr uint16 trapDoVBLTask = 0xA072;
+constexpr uint32 Time = 0x020C;  // The date and time, in seconds since 1904.
 
 // The selectors of the SCSI Manager.
 enum : uint32 {
@@ -111,8 +112,17 @@ bool take_interrupt(uint32 flag)
     return true;
 }
 
+// A real Mac's clock chip interrupts once a second, for Mac OS to advance its Time. Here the
+// host's clock sets it, so it changes once a second too.
+void keep_time()
+{
+    if (const uint32 now = TimerDateTime(); mac_read32(Time) != now)
+        mac_write32(Time, now);
+}
+
 void tick()
 {
+    keep_time();
     ADBInterrupt();
     TimerInterrupt();
     VideoInterrupt();

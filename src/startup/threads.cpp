@@ -1,8 +1,6 @@
 #include "startup/threads.h"
 
 #include "cpu/glue.h"
-#include "cpu/memory.h"
-#include "host/host_time.h"
 #include "host/interrupts.h"
 #include "psp/input_psp.h"
 
@@ -14,9 +12,6 @@ constexpr int SERVICE_PRIORITY = 0x11;
 
 // In microseconds. The work of a tick comes on top.
 constexpr uint32 TICK_DELAY = 16625;
-constexpr uint32 CLOCK_DELAY = 1000;
-
-constexpr uint32 Time = 0x020C;
 
 SceUID SixtyHzThread = -1;
 
@@ -51,15 +46,6 @@ int Psp60HzTimer(SceSize, void *)
 
         // In this order, so that the CPU finds a source when it looks for one.
         SetInterruptFlag(IRQ_60HZ);
-        TriggerInterrupt();
-    }
-}
-
-int Psp1HzTimer(SceSize, void *)
-{
-    for (;;) {
-        sceKernelDelayThread(CLOCK_DELAY);
-        mac_write32(Time, TimerDateTime());
         TriggerInterrupt();
     }
 }

@@ -20,7 +20,4 @@ void stop_60hz_thread();
 // On every tick, hands a controller sample to the Mac and interrupts it.
 [[noreturn]] int Psp60HzTimer(SceSize length, void *argument);
 
-// Would keep the Mac's Time global current. Nothing starts it.
-[[noreturn]] int Psp1HzTimer(SceSize length, void *argument);
-
 void Delay_usec(uint32 microseconds);

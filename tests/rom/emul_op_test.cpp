@@ -325,6 +325,7 @@ TEST(EmulOp, DropsTicksUntilMacOsHasStarted)
     EXPECT_EQ(run(EOP_INTERRUPT), (Registers{{D0, 0}}));
     EXPECT_EQ(take_calls(), (Calls{"SerialInterrupt", "EtherInterrupt", "AudioInterrupt"}));
     EXPECT_EQ(InterruptFlags, 0);
+    EXPECT_EQ(mac_read32(0x020C), 0U);
 }
 
 TEST(EmulOp, RunsATickInOrderAndLosesNothingRaisedMeanwhile)
@@ -343,6 +344,7 @@ TEST(EmulOp, RunsATickInOrderAndLosesNothingRaisedMeanwhile)
             std::erase(expected, "trap A072 0 0");
         EXPECT_EQ(take_calls(), expected);
         EXPECT_EQ(InterruptFlags, IRQ_60HZ);
+        EXPECT_EQ(mac_read32(0x020C), FAKE_DATE);  // Mac OS's clock.
     }
 }
 
