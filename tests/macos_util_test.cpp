@@ -1,5 +1,6 @@
 #include "macos_util.h"
 
+#include "byte_order.h"
 #include "cpu/memory.h"
 #include "mac_os.h"
 #include "support/bytes.h"
@@ -41,25 +42,42 @@ TEST(FindFreeDriveNumber, GivesTheLowestGapEvenInAQueueWithoutEnd)
     EXPECT_EQ(FindFreeDriveNumber(1), 3);
 }
 
-TEST(FileDiskLayout, FindsTheBlocksFromTheSizeAlone)
+TEST(FileDiskLayout, FindsTheBlocksFromTheSizeAndAFloppyCopysHeader)
 {
     constexpr struct {
-        uint64 size, start, length;
-    } CASES[] = {{419284, 84, 418816},
-                 {838484, 84, 838144},
-                 {819200, 0, 819200},
-                 {819284, 84, 819200},
-                 {1000, 488, 512},
-                 {100, 100, 0},
-                 {0, 0, 0},
-                 {0x100000054, 84, 0x100000000}};
+        uint64 size;
+        uint32 data_size;  // In the header.
+        uint64 start, length;
+        uint32 checksum_offset;
+    } CASES[] = {{419284, 409600, 84, 409600, 0x48},
+                 {838484, 819200, 84, 819200, 0x48},
+                 {838484, 838400, 84, 838144, 0},  // Larger than the file.
+                 {838484, 819000, 84, 838144, 0},  // Not whole blocks.
+                 {838484, 0, 84, 838144, 0},
+                 {819200, 819200, 0, 819200, 0},
+                 {819284, 819200, 84, 819200, 0},
+                 {1000, 0, 488, 512, 0},
+                 {100, 0, 100, 0, 0},
+                 {0, 0, 0, 0, 0},
+                 {0x100000054, 0, 84, 0x100000000, 0}};
     for (const auto &expected : CASES) {
-        uint64 start = 1;
-        uint64 length = 1;
-        FileDiskLayout(expected.size, nullptr, start, length);
-        EXPECT_EQ(start, expected.start) << expected.size;
-        EXPECT_EQ(length, expected.length) << expected.size;
+        uint8 header[84] = {};
+        store_be32(&header[0x40], expected.data_size);
+        const DiskLayout layout = FileDiskLayout(expected.size, header);
+        EXPECT_EQ(layout.start, expected.start) << expected.size;
+        EXPECT_EQ(layout.length, expected.length) << expected.size;
+        EXPECT_EQ(layout.checksum_offset, expected.checksum_offset) << expected.size;
     }
+}
+
+// Each word is added, and the sum rotated right by one bit.
+TEST(FileDiskLayout, SumsAFloppyCopysBlocksByWords)
+{
+    const uint8 words[] = {0x00, 0x01, 0x00, 0x02, 0x80, 0x00};
+    EXPECT_EQ(add_to_disk_checksum(0, words, 2), 0x80000000U);
+    EXPECT_EQ(add_to_disk_checksum(0, words, 4), 0x40000001U);
+    EXPECT_EQ(add_to_disk_checksum(0, words, 6), 0xA0004000U);
+    EXPECT_EQ(add_to_disk_checksum(add_to_disk_checksum(0, words, 2), words + 2, 4), 0xA0004000U);
 }
 
 }  // namespace

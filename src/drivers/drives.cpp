@@ -74,6 +74,7 @@ void DriveInfo::mount_image()
 void DriveInfo::eject() const
 {
     if (has_disk()) {
+        Sys_flush(image_handle);  // For the user, who may take the image away now.
         SysEject(image_handle);
         set_disk_in_place(NO_DISK);
     }

@@ -5,11 +5,17 @@
 #include "types.h"
 
 void SysInit();
+
+// Waits for the read or write in progress, refuses every later call, and brings the header of each
+// image that is still open up to date. For any thread: HOME does not wait for the CPU thread.
 void SysExit();
 
 // A message and null if the path cannot be opened.
 void *Sys_open(const char *path, bool read_only);
 void Sys_close(void *fh);
+
+// Brings what the image's header says of its blocks up to date, as closing it does.
+void Sys_flush(void *fh);
 
 // Offset 0 is the first byte after any image header. The result is the number of bytes moved, or a
 // negative error code.

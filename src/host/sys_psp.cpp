@@ -1,21 +1,28 @@
 #include "host/sys.h"
 
+#include "byte_order.h"
 #include "host/file.h"
 #include "host/heap.h"
 #include "host/prefs.h"
 #include "macos_util.h"
 
 #include <pspdebug.h>
+#include <pspkernel.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 constexpr uint32 PATH_SIZE = 256;
 constexpr uint32 IMAGE_HEADER_SIZE = 256;
+constexpr int REFUSED = -1;
+constexpr uint32 WAIT_FOR_TRANSFER = 1000;  // In microseconds.
 
 // Such as "ms0:/" or "umd0:0".
 bool names_device(std::string_view path)
@@ -37,9 +44,65 @@ struct SysFileHandle {
     bool write_protected;
     uint64 data_start = 0;
     uint64 data_size = 0;
+    uint32 checksum_offset = 0;  // 0 if the file has no checksum to keep.
+    bool checksum_stale = false;
 };
 
 SysFileHandle *first_file_handle;
+
+// HOME ends the program from a thread of its own, wherever the CPU thread is. So that the two never
+// use the files at once, the CPU thread says when it does, and once SysExit has begun, is refused.
+std::atomic<bool> in_use;
+std::atomic<bool> ended;
+
+class Access {
+public:
+    Access()
+    {
+        in_use = true;
+        granted_ = !ended;
+        in_use = granted_;
+    }
+    ~Access() { in_use = false; }
+    Access(const Access &) = delete;
+    Access &operator=(const Access &) = delete;
+
+    explicit operator bool() const { return granted_; }
+
+private:
+    bool granted_;
+};
+
+// Reading it in pieces keeps the stack small for HOME's thread, which has little.
+uint8 checksum_buffer[0x4000];
+
+std::optional<uint32> data_checksum(SysFileHandle &handle)
+{
+    uint32 sum = 0;
+    for (uint64 done = 0; done < handle.data_size;) {
+        const uint32 piece =
+            uint32(std::min<uint64>(sizeof checksum_buffer, handle.data_size - done));
+        handle.descriptor.seek(int64(handle.data_start + done));
+        if (handle.descriptor.read(checksum_buffer, piece) != int(piece))
+            return std::nullopt;
+        sum = add_to_disk_checksum(sum, checksum_buffer, piece);
+        done += piece;
+    }
+    return sum;
+}
+
+// Tools that check a floppy copy's sum refuse to open it once its blocks have changed.
+void update_checksum(SysFileHandle &handle)
+{
+    const auto checksum = handle.checksum_stale ? data_checksum(handle) : std::nullopt;
+    if (!checksum)
+        return;
+    uint8 sum[4];
+    store_be32(sum, *checksum);
+    handle.descriptor.seek(handle.checksum_offset);
+    if (handle.descriptor.write(sum, sizeof sum) == int(sizeof sum))
+        handle.checksum_stale = false;
+}
 
 // The pointer in the list that leads to a handle; for null, the end of the list.
 SysFileHandle *&link_to(const SysFileHandle *handle)
@@ -63,7 +126,10 @@ bool find_image_data(SysFileHandle &handle)
     uint8 header[IMAGE_HEADER_SIZE] = {};
     handle.descriptor.seek(0);
     handle.descriptor.read(header, sizeof header);
-    FileDiskLayout(size, header, handle.data_start, handle.data_size);
+    const DiskLayout layout = FileDiskLayout(size, header);
+    handle.data_start = layout.start;
+    handle.data_size = layout.length;
+    handle.checksum_offset = layout.checksum_offset;
     return true;
 }
 
@@ -73,6 +139,9 @@ int transfer_at(void *fh, uint64 offset, Transfer transfer)
     SysFileHandle *handle = handle_of(fh);
     if (!handle)
         return 0;
+    const Access access;
+    if (!access)
+        return REFUSED;
     const int64 position = handle->descriptor.seek(int64(handle->data_start + offset));
     return position < 0 ? int(position) : transfer(handle->descriptor);
 }
@@ -112,10 +181,20 @@ void add_image_prefs(const char *key, bool (*names_image)(const char *name))
 
 void SysInit() {}
 
-void SysExit() {}
+void SysExit()
+{
+    ended = true;
+    while (in_use)
+        sceKernelDelayThread(WAIT_FOR_TRANSFER);
+    for (SysFileHandle *handle = first_file_handle; handle; handle = handle->next_handle)
+        update_checksum(*handle);
+}
 
 void *Sys_open(const char *path, bool read_only)
 {
+    const Access access;
+    if (!access)
+        return nullptr;
     std::unique_ptr<SysFileHandle> handle(new (std::nothrow) SysFileHandle(path, read_only));
     if (!handle || !handle->descriptor.is_open() ||
         (handle->is_image_file && !find_image_data(*handle))) {
@@ -129,9 +208,19 @@ void *Sys_open(const char *path, bool read_only)
 
 void Sys_close(void *fh)
 {
+    const Access access;
+    if (!fh || !access)
+        return;  // Once SysExit has begun, the files are left for the program's end to close.
     const std::unique_ptr<SysFileHandle> handle(handle_of(fh));
-    if (handle)
-        link_to(handle.get()) = handle->next_handle;
+    update_checksum(*handle);
+    link_to(handle.get()) = handle->next_handle;
+}
+
+void Sys_flush(void *fh)
+{
+    const Access access;
+    if (fh && access)
+        update_checksum(*handle_of(fh));
 }
 
 int Sys_read(void *fh, void *buffer, uint64 offset, uint32 length)
@@ -141,7 +230,11 @@ int Sys_read(void *fh, void *buffer, uint64 offset, uint32 length)
 
 int Sys_write(void *fh, const void *buffer, uint64 offset, uint32 length)
 {
-    return transfer_at(fh, offset, [=](File &file) { return file.write(buffer, length); });
+    SysFileHandle *handle = handle_of(fh);
+    return transfer_at(fh, offset, [=](File &file) {
+        handle->checksum_stale = handle->checksum_offset != 0;
+        return file.write(buffer, length);
+    });
 }
 
 uint64 SysGetFileSize(void *fh)

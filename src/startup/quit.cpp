@@ -43,5 +43,6 @@ void quit_at_once()
     if (quitting.exchange(true))
         return;
     SaveXPRAM();
+    SysExit();
     sceKernelExitGame();
 }

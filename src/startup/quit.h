@@ -7,6 +7,6 @@
 // failed or the CPU has stopped, with EXIT_FAILURE for a failure or a fault.
 [[noreturn]] void QuitEmulator(int status);
 
-// Saves parameter RAM and leaves, whatever the CPU thread is doing. Returns only if that thread is
-// already in QuitEmulator.
+// Saves parameter RAM and the images' headers and leaves, whatever the CPU thread is doing. Returns
+// only if that thread is already in QuitEmulator.
 void quit_at_once();

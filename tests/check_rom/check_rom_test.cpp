@@ -6,6 +6,7 @@
 #include "check_rom/screenshot.h"
 #include "support/bytes.h"
 #include "support/emulator.h"
+#include "support/floppy_copy.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,35 @@ TEST_F(CheckRom, ASecondRunFindsWhatTheFirstLeft)
     EXPECT_EQ(lines.at(XPRAM_LINE), "Parameter RAM      ok       start number 2");
     EXPECT_EQ(screen.pointer(), (Screenshot::Pointer{POINTER_X, POINTER_Y, WHITE}));
     expect_file(HARD_DISK, checked_disk(HARD_DISK_SIZE, 1, ""));
+}
+
+// Both ways out, power-off and HOME, leave the header's sum true for the tools that check it.
+TEST_F(CheckRom, AFloppyCopyIsStillOneHoweverTheProgramEnds)
+{
+    constexpr std::size_t BLOCKS_SIZE = 800 * 1024;
+    constexpr std::size_t NOTE = FLOPPY_COPY_HEADER + LABEL_POSITION + 16;
+    for (const auto &[version, through_home] : {std::pair{"067c", false}, {"0276", true}}) {
+        SCOPED_TRACE(version);
+        std::filesystem::remove(folder.path() / "mac.rom");
+        insert_rom(version);
+        const Bytes before = floppy_copy(Bytes(BLOCKS_SIZE));
+        folder.write(FLOPPY, before);
+
+        // The 68000 machine has no power switch, and the note is the last thing that it writes.
+        Emulator emulator = start(TYPE_MOVE_AND_PRESS);
+        while (through_home && emulator.is_running() && folder.read(FLOPPY).at(NOTE) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (through_home)
+            emulator.press_ctrl_c();
+        const Lines lines = text_of(finish(std::move(emulator)));
+        EXPECT_EQ(lines.at(FLOPPY_LINE), "Floppy disk        ok       drive 1, written and read");
+
+        const FloppyCopy copy = parts_of_floppy_copy(folder.read(FLOPPY));
+        const Bytes blocks = checked_disk(BLOCKS_SIZE, 1, "Hi");
+        EXPECT_TRUE(copy.blocks == blocks);
+        EXPECT_EQ(copy.checksum, floppy_copy_checksum(blocks));
+        EXPECT_TRUE(copy.tags == parts_of_floppy_copy(before).tags);
+    }
 }
 
 TEST_F(CheckRom, SomeonesOwnDisksAndSettingsAreLeftAlone)

@@ -5,6 +5,7 @@
 #include "drivers/sony.h"
 #include "host/prefs.h"
 #include "support/file_size_limit.h"
+#include "support/floppy_copy.h"
 #include "support/program_folder.h"
 
 #include <fstream>
@@ -398,6 +399,37 @@ TEST_F(Storage, CopyingAWholeFloppyNeedsADiskThatHoldsIt)
     choose_drive(1);
     expect_calls(SonyControl, {{0x5343, "0000 00100000", -50}});
     EXPECT_EQ(folder.read("small"), patterned_bytes(IMAGE_SIZE));
+}
+
+TEST_F(Storage, AFloppyCopyIsItsBlocksAndStaysACopy)
+{
+    Bytes disk = patterned_bytes(1600 * 512, 4);
+    image = floppy_copy(disk);
+    add_image("floppy", "copy");
+    open_drivers();
+    const FloppyCopy before = parts_of_floppy_copy(image);
+
+    EXPECT_EQ(read(SonyPrime, 1599 * 512, 512), 0);
+    EXPECT_EQ(peek(BUFFER, 512), slice(disk, 1599 * 512, 512));
+    for (const uint32 block : {1600, 1636, 1640}) {
+        EXPECT_EQ(read(SonyPrime, block * 512, 512), -50) << block;  // The tags, and beyond.
+        EXPECT_EQ(write(SonyPrime, block * 512, 512), -50) << block;
+    }
+    EXPECT_TRUE(folder.read("copy") == image);
+
+    const Bytes data = patterned_bytes(1024, 5);
+    poke(BUFFER, data);
+    EXPECT_EQ(write(SonyPrime, 512, 1024), 0);
+    std::ranges::copy(data, disk.begin() + 512);
+    expect_calls(SonyControl, {{7, "", 0}});  // Eject.
+
+    const FloppyCopy after = parts_of_floppy_copy(folder.read("copy"));
+    EXPECT_TRUE(after.blocks == disk);
+    EXPECT_EQ(after.checksum, floppy_copy_checksum(disk));
+    EXPECT_NE(after.checksum, before.checksum);
+    EXPECT_TRUE(after.tags == before.tags);
+    EXPECT_EQ(slice(after.header, 0, 0x48), slice(before.header, 0, 0x48));
+    EXPECT_EQ(slice(after.header, 0x4C, 8), slice(before.header, 0x4C, 8));
 }
 
 // Otherwise the Finder would leave specks behind when it draws one over another.

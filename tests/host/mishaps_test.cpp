@@ -89,17 +89,15 @@ protected:
     const ProgramFolder folder;
 };
 
-TEST_F(Mishaps, AnEmptyOrTruncatedImageGivesAReadErrorWhereItEnds)
+TEST_F(Mishaps, ATransferThatRunsPastTheEndOfASmallImageIsRefused)
 {
-    for (const uint32 size : {0U, 100U, 3 * CHUNK_SIZE + 1024}) {
-        SCOPED_TRACE(size);
-        folder.write(IMAGE, Bytes(size));
-        const Outcome outcome = start().wait_for_end();
-        EXPECT_EQ(result_of(outcome), readErr);
-        EXPECT_EQ(writes_in(outcome), size / CHUNK_SIZE);
-        expect_writes_in_image(writes_in(outcome));
-        EXPECT_EQ(folder.read(IMAGE).size(), size);
-    }
+    constexpr uint32 SIZE = 3 * CHUNK_SIZE + 1024;
+    folder.write(IMAGE, Bytes(SIZE));
+    const Outcome outcome = start().wait_for_end();
+    EXPECT_EQ(result_of(outcome), paramErr);
+    EXPECT_EQ(writes_in(outcome), 3U);
+    expect_writes_in_image(3);
+    EXPECT_EQ(folder.read(IMAGE).size(), SIZE);
 }
 
 TEST_F(Mishaps, AnImageThatVanishesTakesNoMoreWrites)

@@ -2,6 +2,7 @@
 
 #include "host/prefs.h"
 #include "support/file_size_limit.h"
+#include "support/floppy_copy.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,34 @@ TEST_F(Images, OffsetsStartAfterTheHeader)
         std::ranges::copy(block, &file[header_size + 2048]);
         EXPECT_TRUE(folder.read("a.dsk") == file);
     }
+}
+
+TEST_F(Images, AFloppyCopysSumIsTrueOnceItIsClosed)
+{
+    for (const std::size_t size : {409600, 819200}) {
+        SCOPED_TRACE(size);
+        Bytes blocks = patterned_bytes(size, 2);
+        const Bytes file = floppy_copy(blocks);
+        folder.write("copy.dsk", file);
+        {
+            const Handle image = open("copy.dsk");
+            ASSERT_EQ(SysGetFileSize(image.get()), size);
+            ASSERT_EQ(Sys_read(image.get(), block.data(), size - 512, 512), 512);
+            ASSERT_EQ(Sys_write(image.get(), block.data(), size - 1024, 512), 512);
+        }
+        std::ranges::copy(blocks.end() - 512, blocks.end(), blocks.end() - 1024);
+        const FloppyCopy copy = parts_of_floppy_copy(folder.read("copy.dsk"));
+        EXPECT_TRUE(copy.blocks == blocks);
+        EXPECT_EQ(copy.checksum, floppy_copy_checksum(blocks));
+        EXPECT_TRUE(copy.tags == parts_of_floppy_copy(file).tags);
+    }
+
+    // One that is only read is left as it was, even with a false sum.
+    Bytes file = floppy_copy(Bytes(409600));
+    file[0x48] ^= 1;
+    folder.write("copy.dsk", file);
+    ASSERT_EQ(Sys_read(open("copy.dsk").get(), block.data(), 0, 512), 512);
+    EXPECT_TRUE(folder.read("copy.dsk") == file);
 }
 
 TEST_F(Images, OffsetsHave64Bits)
