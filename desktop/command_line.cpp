@@ -37,10 +37,12 @@ for none, or any of UP, DOWN, LEFT, RIGHT, TRIANGLE, CIRCLE, CROSS, SQUARE, L
 (or LTRIGGER), R (or RTRIGGER), SELECT and START, joined by +. X and Y place the
 stick, from 0 (left, up) to 255; it is at 128 128 unless they are given.
 
-Ctrl-C quits as HOME does. The debug text screen is standard error.
+Ctrl-C, or a hang-up of the terminal, quits as HOME does. The debug text screen
+is standard error.
 
-The exit status is 0 after a power-off or HOME; 1 if start-up fails or the
-emulation has to be ended for a fault; 2 for a bad option, folder or pad line.
+The exit status is 0 after a power-off or HOME; 1 if start-up fails, the
+emulation has to be ended for a fault, or parameter RAM cannot be saved; 2 for a
+bad option, folder or pad line, or a screenshot file that cannot be written.
 )";
 
 namespace {

@@ -9,6 +9,7 @@
 #include <pspkernel.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,13 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
-// The linker is told to wrap main and exit, so that the program can use both as it would on a PSP.
+// The linker is told to wrap main, exit and _Exit, so that the program can use them as it would on
+// a PSP.
 int program_main(int argc, char **argv) asm("__real_main");
 int process_main(int argc, char **argv) asm("__wrap_main");
 [[noreturn]] void program_exit(int status) asm("__wrap_exit");
+[[noreturn]] void program_quick_exit(int status) asm("__wrap__Exit");
 extern "C" [[gnu::weak]] const int sce_newlib_stack_kb_size;
 
 namespace {
@@ -74,6 +78,7 @@ void take_over_signals()
     sigemptyset(&quit_signals);
     sigaddset(&quit_signals, SIGINT);
     sigaddset(&quit_signals, SIGTERM);
+    sigaddset(&quit_signals, SIGHUP);  // The terminal has closed.
     pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
     std::thread([quit_signals] {
         for (int signal; sigwait(&quit_signals, &signal) == 0;)
@@ -106,6 +111,23 @@ void require_window()
     }
 }
 
+// Asked before the run, so that a run is not wasted on a screenshot that cannot be kept. The file
+// itself is not made until the end.
+void check_screenshot_path(const std::string &path)
+{
+    struct stat status;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            errno = EISDIR;
+        else if (access(path.c_str(), W_OK) == 0)
+            return;
+    } else if (errno == ENOENT && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) {
+        return;
+    }
+    throw UsageError("cannot write screenshot '" + path + "': " + std::strerror(errno));
+}
+
 void take_screenshot_at_end(const std::string &path)
 {
     set_last_action([path](int &status) {
@@ -125,6 +147,8 @@ void take_screenshot_at_end(const std::string &path)
     }
     if (!mount_program_folder(options.folder.c_str()))
         throw UsageError("cannot open folder '" + options.folder + "': " + std::strerror(errno));
+    if (options.screenshot)
+        check_screenshot_path(*options.screenshot);
     connect_controller(std::move(options.pad), options.frames);
     take_over_signals();
     if (!options.headless)
@@ -154,6 +178,11 @@ int process_main(int argc, char **argv)
 }
 
 void program_exit(int status)
+{
+    end_program(status);
+}
+
+void program_quick_exit(int status)
 {
     end_program(status);
 }

@@ -49,14 +49,17 @@ void LoadXPRAM()
     std::copy_n(bytes, std::max(count, 0), XPRAM.begin());
 }
 
-void SaveXPRAM()
+bool SaveXPRAM()
 {
     if (!loaded)
-        return;
+        return true;
     uint8 bytes[XPRAM_SIZE];
     std::ranges::copy(XPRAM, bytes);
-    if (!write_file(bytes) && !std::exchange(failure_reported, true))
+    if (write_file(bytes))
+        return true;
+    if (!std::exchange(failure_reported, true))
         pspDebugScreenPrintf("Cannot save parameter RAM in %s.\n", XPRAM_PATH);
+    return false;
 }
 
 void ZapPRAM()

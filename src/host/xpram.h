@@ -16,8 +16,9 @@ void XPRAMExit();
 
 void LoadXPRAM();
 
-// Does nothing before XPRAMInit, so that a failed start leaves the file as it was.
-void SaveXPRAM();
+// Does nothing before XPRAMInit, so that a failed start leaves the file as it was. False, after a
+// message, if the file could not be written.
+bool SaveXPRAM();
 
 // Deletes the file.
 void ZapPRAM();

@@ -25,7 +25,7 @@ void QuitEmulator(int status)
             sceKernelSleepThreadCB();
     }
 
-    SaveXPRAM();
+    const bool saved = SaveXPRAM();
     Exit680x0();
     stop_60hz_thread();
     ExitAll();
@@ -33,6 +33,8 @@ void QuitEmulator(int status)
     SysExit();
 
     // The system menu takes no status, but the C library's way there does.
+    if (!saved && status == EXIT_SUCCESS)
+        status = EXIT_FAILURE;
     if (status == EXIT_SUCCESS)
         sceKernelExitGame();
     std::exit(status);
@@ -42,7 +44,11 @@ void quit_at_once()
 {
     if (quitting.exchange(true))
         return;
-    SaveXPRAM();
+    const bool saved = SaveXPRAM();
     SysExit();
-    sceKernelExitGame();
+    if (saved)
+        sceKernelExitGame();
+
+    // Not exit, whose destructors would take the drivers from under the CPU thread.
+    std::_Exit(EXIT_FAILURE);
 }

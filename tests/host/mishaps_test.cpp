@@ -150,7 +150,7 @@ TEST_F(Mishaps, AReadOnlyFolderCostsOnlyParameterRam)
     if (!make_read_only(folder.path()))
         GTEST_SKIP() << "Permissions do not bind this user.";
     const Outcome outcome = start().wait_for_end();
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.errors.find("Cannot save parameter RAM"), std::string::npos);
     EXPECT_EQ(writes_in(outcome), 2U);
     expect_writes_in_image(2);

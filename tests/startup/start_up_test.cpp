@@ -122,16 +122,24 @@ TEST_F(StartUp, EveryEndOfTheEmulationSavesParameterRam)
     }
 }
 
+// A hang-up, as when the terminal closes, is taken as Ctrl-C.
 TEST_F(StartUp, HomeSavesParameterRamWhateverTheMacIsDoing)
 {
     const Words keep_writing{0x7240, EOP_CLOCK_PRAM, 0x60FA};  // The first write, in a loop.
-    for (const Words &ending : {SPIN, STOP, keep_writing, Words{EOP_POWER_OFF}}) {
+    const std::pair<Words, void (Emulator::*)() const> cases[] = {
+        {SPIN, &Emulator::press_ctrl_c},
+        {STOP, &Emulator::press_ctrl_c},
+        {keep_writing, &Emulator::press_ctrl_c},
+        {{EOP_POWER_OFF}, &Emulator::press_ctrl_c},
+        {SPIN, &Emulator::hang_up},
+    };
+    for (const auto &[ending, home] : cases) {
         SCOPED_TRACE(ending[0]);
         folder.write(XPRAM_FILE, old_xpram);
         folder.write("mac.rom", rom_ending_in(ending));
         Emulator emulator(arguments());
         ASSERT_TRUE(emulator.wait_for_error(RUNNING));
-        emulator.press_ctrl_c();
+        (emulator.*home)();
         EXPECT_EQ(emulator.wait_for_end().status, 0);
         EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
     }
@@ -176,16 +184,24 @@ TEST_F(StartUp, FramesRunOutAsHomeWould)
     }
 }
 
-TEST_F(StartUp, WhatCannotBeOpenedOrSavedIsNamed)
+TEST_F(StartUp, ParameterRamThatCannotBeSavedIsNamedAndFailsTheRun)
 {
-    folder.write("mac.rom", rom_ending_in({EOP_POWER_OFF}));
     ZapPRAM();
     std::filesystem::create_directory(folder.path() / XPRAM_FILE);
-    std::filesystem::create_directory(folder.path() / "old.dsk");
-    const Outcome outcome = run_emulator(arguments());
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(outcome.errors.find("OLD.DSK"), std::string::npos) << outcome.errors;
-    EXPECT_NE(outcome.errors.find("Cannot save parameter RAM"), std::string::npos);
+    for (const bool home : {false, true}) {
+        SCOPED_TRACE(home);
+        folder.write("mac.rom", rom_ending_in(home ? SPIN : Words{EOP_POWER_OFF}));
+        Emulator emulator(arguments());
+        ASSERT_TRUE(emulator.wait_for_error(RUNNING));
+        if (home)
+            emulator.press_ctrl_c();
+        const Outcome outcome = emulator.wait_for_end();
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.errors.find("Cannot save parameter RAM in " +
+                                      ProgramFolder::stick_path(XPRAM_FILE) + ".\n"),
+                  std::string::npos)
+            << outcome.errors;
+    }
 }
 
 TEST_F(StartUp, HelpAndUsageErrorsComeBeforeTheProgram)
@@ -197,6 +213,18 @@ TEST_F(StartUp, HelpAndUsageErrorsComeBeforeTheProgram)
     const Outcome error = run_emulator({"--headless", "/no/such"});
     EXPECT_EQ(error.status, 2);
     EXPECT_EQ(error.errors, "quillory: cannot open folder '/no/such': No such file or directory\n");
+
+    // A screenshot that could not be kept would waste the run.
+    folder.write("mac.rom", rom_ending_in({EOP_POWER_OFF}));
+    const std::string missing = folder.path() / "missing" / "lcd.png";
+    for (const auto &[path, reason] : {std::pair{missing, "No such file or directory"},
+                                       {folder.path().string(), "Is a directory"}}) {
+        const Outcome refused = run_emulator(arguments({"--screenshot", path}));
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.errors,
+                  "quillory: cannot write screenshot '" + path + "': " + reason + "\n");
+        EXPECT_EQ(folder.read(XPRAM_FILE), old_xpram);
+    }
 }
 
 TEST_F(StartUp, PreferencesChooseTheProcessorAndTheStartUpDisk)

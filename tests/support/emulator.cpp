@@ -80,6 +80,12 @@ void Emulator::press_ctrl_c() const
         kill(process_, SIGINT);
 }
 
+void Emulator::hang_up() const
+{
+    if (process_)
+        kill(process_, SIGHUP);
+}
+
 Outcome Emulator::wait_for_end()
 {
     // Standard output can wait: the help is all that goes there, and it fits in the pipe.

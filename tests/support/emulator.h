@@ -25,6 +25,7 @@ public:
     bool is_running() const;
 
     void press_ctrl_c() const;
+    void hang_up() const;  // As a terminal does when it closes.
 
     Outcome wait_for_end();
 
