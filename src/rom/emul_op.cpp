@@ -25,6 +25,8 @@
 #include "rom/rom_drivers.h"
 #include "rom/rsrc_patches.h"
 
+#include <pspdebug.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +87,12 @@ PascalResult call_scsi_routine(uint32 selector, uint32 sp)
     case scsiMsgIn: return {noErr, 4};
     case scsiMsgOut: return {noErr, 2};
     case scsiMgrBusy: return {SCSIMgrBusy(), 0};
-    default: stop_emulation(EXIT_FAILURE); return {noErr, 0};
+    default:
+        pspDebugScreenPrintf("The Mac called the SCSI Manager with selector %u, which it does not "
+                             "have.\n",
+                             unsigned(selector));
+        stop_emulation(EXIT_FAILURE);
+        return {noErr, 0};
     }
 }
 

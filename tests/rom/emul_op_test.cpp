@@ -117,8 +117,13 @@ TEST(EmulOp, QuitsCleanlyOnlyForPowerOff)
     EXPECT_EQ(status_of(0x7102), EXIT_SUCCESS);
     for (const uint16 opcode : {0x7101, 0x712D, 0x712E, 0x7130, 0x71FF})
         EXPECT_EQ(status_of(opcode), EXIT_FAILURE) << opcode;
-    for (const uint16 selector : {7, 15, 0x100, 0xFFFF})
+    for (const uint16 selector : {7, 15, 0x100, 0xFFFF}) {
+        testing::internal::CaptureStderr();
         EXPECT_EQ(status_of(EOP_SCSI_MANAGER, selector), EXIT_FAILURE) << selector;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "The Mac called the SCSI Manager with selector " + std::to_string(selector) +
+                      ", which it does not have.\n");
+    }
 }
 
 TEST(EmulOp, ResetDescribesTheMachine)
