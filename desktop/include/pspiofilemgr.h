@@ -17,12 +17,24 @@ struct SceIoDirent {
     char d_name[256];
 };
 
+// Of the kinds of entry, these two.
+constexpr SceMode FIO_S_IFMT = 0xF000;
+constexpr SceMode FIO_S_IFDIR = 0x1000;
+constexpr SceMode FIO_S_IFREG = 0x2000;
+#define FIO_S_ISDIR(mode) (((mode)&FIO_S_IFMT) == FIO_S_IFDIR)
+
+struct SceIoStat {
+    SceMode st_mode;  // The kind and the permissions, as 0777 gives them.
+    SceOff st_size;
+};
+
 SceUID sceIoOpen(const char *path, int flags, SceMode mode);
 int sceIoClose(SceUID file);
 int sceIoRead(SceUID file, void *data, SceSize size);
 int sceIoWrite(SceUID file, const void *data, SceSize size);
 SceOff sceIoLseek(SceUID file, SceOff offset, int whence);
 int sceIoRemove(const char *path);
+int sceIoGetstat(const char *path, SceIoStat *status);
 
 // The entries come in alphabetical order. A read gives 1 for each, and then 0.
 SceUID sceIoDopen(const char *path);

@@ -10,7 +10,8 @@ void SysInit();
 // image that is still open up to date. For any thread: HOME does not wait for the CPU thread.
 void SysExit();
 
-// A message and null if the path cannot be opened.
+// A message that says why, and null, if the path cannot be opened, or is a file too short for a
+// block.
 void *Sys_open(const char *path, bool read_only);
 void Sys_close(void *fh);
 

@@ -4,6 +4,7 @@
 #include "host/file.h"
 #include "host/heap.h"
 #include "host/prefs.h"
+#include "mac_os.h"
 #include "macos_util.h"
 
 #include <pspdebug.h>
@@ -164,8 +165,10 @@ void add_image_prefs(const char *key, bool (*names_image)(const char *name))
         return;
     SceIoDirent entry{};
     while (sceIoDread(folder, &entry) > 0) {
-        // The memory stick ignores case, so the changed name still opens the file.
-        if (!names_image(strupper(entry.d_name)))
+        // The memory stick ignores case. The path keeps the name as it is spelt, for messages.
+        char name[sizeof entry.d_name];
+        std::snprintf(name, sizeof name, "%s", entry.d_name);
+        if (!names_image(strupper(name)))
             continue;
         char path[PATH_SIZE];
         if (std::snprintf(path, sizeof path, "%s%s", PROGRAM_FOLDER, entry.d_name) < int(PATH_SIZE))
@@ -175,6 +178,21 @@ void add_image_prefs(const char *key, bool (*names_image)(const char *name))
                                  PROGRAM_FOLDER, entry.d_name, unsigned(PATH_SIZE - 1));
     }
     sceIoDclose(folder);
+}
+
+// A disk in a drive, as the user is to put it right.
+void report_unopened(const char *path, bool read_only)
+{
+    SceIoStat status;
+    if (!names_device(path) && sceIoGetstat(path, &status) >= 0 && FIO_S_ISDIR(status.st_mode))
+        pspDebugScreenPrintf("Cannot use %s as a disk: it is a folder.\n", path);
+    else if (!read_only && File(path, PSP_O_RDONLY).is_open())
+        pspDebugScreenPrintf("Cannot use %s as a disk: it is read-only, and a disk must be "
+                             "writable.\n",
+                             path);
+    else
+        pspDebugScreenPrintf("Cannot open %s for %s.\n", path,
+                             read_only ? "reading" : "reading and writing");
 }
 
 }  // namespace
@@ -196,11 +214,17 @@ void *Sys_open(const char *path, bool read_only)
     if (!access)
         return nullptr;
     std::unique_ptr<SysFileHandle> handle(new (std::nothrow) SysFileHandle(path, read_only));
-    if (!handle || !handle->descriptor.is_open() ||
-        (handle->is_image_file && !find_image_data(*handle))) {
-        // The Mac will never hear of this disk, so only we can say where it went.
-        pspDebugScreenPrintf("Cannot open %s for %s.\n", path,
-                             read_only ? "reading" : "reading and writing");
+    const bool opened = handle && handle->descriptor.is_open() &&
+                        (!handle->is_image_file || find_image_data(*handle));
+
+    // The Mac will never hear of this disk, so only we can say where it went.
+    if (opened && handle->is_image_file && handle->data_size < BLOCK_SIZE) {
+        pspDebugScreenPrintf("Cannot use %s as a disk: it is shorter than one block of %u bytes.\n",
+                             path, unsigned(BLOCK_SIZE));
+        return nullptr;
+    }
+    if (!opened) {
+        report_unopened(path, read_only);
         return nullptr;
     }
     return link_to(nullptr) = handle.release();

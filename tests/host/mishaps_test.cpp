@@ -100,6 +100,21 @@ TEST_F(Mishaps, ATransferThatRunsPastTheEndOfASmallImageIsRefused)
     EXPECT_EQ(folder.read(IMAGE).size(), SIZE);
 }
 
+TEST_F(Mishaps, AnImageTooShortForABlockIsNamedAndLeftOut)
+{
+    for (const uint32 size : {0U, 1U, 511U}) {
+        SCOPED_TRACE(size);
+        folder.write(IMAGE, Bytes(size));
+        const Outcome outcome = start().wait_for_end();
+        EXPECT_EQ(result_of(outcome), nsDrvErr);
+        EXPECT_NE(outcome.errors.find(ProgramFolder::stick_path(IMAGE) +
+                                      " as a disk: it is shorter than one block"),
+                  std::string::npos)
+            << outcome.errors;
+        EXPECT_EQ(folder.read(IMAGE).size(), size);
+    }
+}
+
 TEST_F(Mishaps, AnImageThatVanishesTakesNoMoreWrites)
 {
     Emulator emulator = start();
@@ -140,8 +155,8 @@ TEST_F(Mishaps, AReadOnlyImageIsNamedAndLeftOut)
         GTEST_SKIP() << "Permissions do not bind this user.";
     const Outcome outcome = start().wait_for_end();
     EXPECT_EQ(result_of(outcome), nsDrvErr);
-    EXPECT_EQ(outcome.errors, "Cannot open " + ProgramFolder::stick_path("DISK.HFV") +
-                                  " for reading and writing.\n");
+    EXPECT_EQ(outcome.errors, "Cannot use " + ProgramFolder::stick_path(IMAGE) +
+                                  " as a disk: it is read-only, and a disk must be writable.\n");
 }
 
 TEST_F(Mishaps, AReadOnlyFolderCostsOnlyParameterRam)

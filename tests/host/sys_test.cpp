@@ -52,8 +52,8 @@ TEST_F(Images, ScanFindsThemByAnyPartOfTheName)
     SysAddFloppyPrefs();
     SysAddDiskPrefs();
     // Two drivers writing one file would corrupt it, so a name with both is a hard disk alone.
-    EXPECT_EQ(found("floppy"), (Names{"A.DSK.OLD", "GAME.DSK", longest}));
-    EXPECT_EQ(found("disk"), (Names{"SYSTEM~1.HFV", "X.DSK.HFV", "{\xE4|}.HFV"}));
+    EXPECT_EQ(found("floppy"), (Names{"A.DSK.OLD", "game.dsk", longest}));
+    EXPECT_EQ(found("disk"), (Names{"System~1.hfv", "x.dsk.hfv", "{\xE4|}.Hfv"}));
 
     // With one more character, the path does not fit in 256 bytes.
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -154,11 +154,26 @@ TEST_F(Images, FailedTransfersGiveAShortCountOrAnError)
     EXPECT_LT(Sys_write(image.get(), block.data(), 0, 512), 0);
 }
 
-TEST_F(Images, OneThatCannotBeOpenedIsNamed)
+TEST_F(Images, OneThatCannotBeUsedIsNamedWithTheReason)
 {
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(open("missing.dsk"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.dsk"), std::string::npos);
+    std::filesystem::create_directory(folder.path() / "Old.dsk");
+    folder.write("empty.hfv", {});
+    folder.write("Short.hfv", Bytes(511));
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing.dsk", "Cannot open %s for reading and writing.\n"},
+        {"Old.dsk", "Cannot use %s as a disk: it is a folder.\n"},
+        {"empty.hfv", "Cannot use %s as a disk: it is shorter than one block of 512 bytes.\n"},
+        {"Short.hfv", "Cannot use %s as a disk: it is shorter than one block of 512 bytes.\n"},
+    };
+    for (const auto &[name, message] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(open(name));
+        std::string expected = message;
+        expected.replace(expected.find("%s"), 2, ProgramFolder::stick_path(name));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+    }
+    folder.write("Short.hfv", Bytes(512));
+    EXPECT_TRUE(open("Short.hfv"));
 }
 
 TEST_F(Images, DevicesAndNullHandlesAreFixedAndLocked)

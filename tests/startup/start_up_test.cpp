@@ -204,6 +204,21 @@ TEST_F(StartUp, ParameterRamThatCannotBeSavedIsNamedAndFailsTheRun)
     }
 }
 
+// The folder's own spelling is the one that the user will look for.
+TEST_F(StartUp, ImagesThatCannotBeUsedAreNamedAsTheyAreSpelt)
+{
+    folder.write("mac.rom", rom_ending_in({EOP_POWER_OFF}));
+    std::filesystem::create_directory(folder.path() / "old.dsk");
+    folder.write("Tiny.hfv", Bytes(1));
+    const Outcome outcome = run_emulator(arguments());
+    EXPECT_EQ(outcome.status, 0);
+    for (const std::string &message :
+         {"Cannot use " + ProgramFolder::stick_path("old.dsk") + " as a disk: it is a folder.\n",
+          "Cannot use " + ProgramFolder::stick_path("Tiny.hfv") +
+              " as a disk: it is shorter than one block of 512 bytes.\n"})
+        EXPECT_NE(outcome.errors.find(message), std::string::npos) << outcome.errors;
+}
+
 TEST_F(StartUp, HelpAndUsageErrorsComeBeforeTheProgram)
 {
     const Outcome help = run_emulator({"--help"});
