@@ -180,7 +180,7 @@ void add_image_prefs(const char *key, bool (*names_image)(const char *name))
     sceIoDclose(folder);
 }
 
-// A disk in a drive, as the user is to put it right.
+// Why an image did not open, in words that tell the user what to put right.
 void report_unopened(const char *path, bool read_only)
 {
     SceIoStat status;
