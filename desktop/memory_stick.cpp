@@ -176,16 +176,16 @@ SceOff sceIoLseek(SceUID file, SceOff offset, int whence)
     return position && target >= 0 ? *position = target : FAILED;
 }
 
-int sceIoGetstat(const char *path, SceIoStat *result)
+int sceIoGetstat(const char *path, SceIoStat *status)
 {
     const auto name = host_name(path);
-    struct stat status;
-    if (!name || fstatat(mounted_folder, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) < 0)
+    struct stat host;
+    if (!name || fstatat(mounted_folder, name->c_str(), &host, AT_SYMLINK_NOFOLLOW) < 0)
         return FAILED;
-    const SceMode kind = S_ISDIR(status.st_mode)   ? FIO_S_IFDIR
-                         : S_ISREG(status.st_mode) ? FIO_S_IFREG
-                                                   : 0;
-    *result = {SceMode(kind | (status.st_mode & ACCESSPERMS)), status.st_size};
+    const SceMode kind = S_ISDIR(host.st_mode)   ? FIO_S_IFDIR
+                         : S_ISREG(host.st_mode) ? FIO_S_IFREG
+                                                 : 0;
+    *status = {SceMode(kind | (host.st_mode & ACCESSPERMS)), host.st_size};
     return 0;
 }
 
