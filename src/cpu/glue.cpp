@@ -5,7 +5,6 @@
 #include "cpu/stack.h"
 #include "emul_opcodes.h"
 #include "host/interrupts.h"
-#include "machine.h"
 
 #include <pspdebug.h>
 
