@@ -23,7 +23,7 @@ HandlerTable &allocate_table()
 // No list runs a 68000 or a 68010 with an FPU, which start-up never describes.
 std::size_t chosen_list()
 {
-    const auto list = ops::list_for(ops::PROCESSORS[machine().cpu], machine().fpu);
+    const auto list = ops::list_for(ops::processor_in_use(), machine().fpu);
     if (!list)
         std::abort();
     return *list;

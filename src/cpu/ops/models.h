@@ -212,10 +212,15 @@ constexpr std::optional<std::size_t> list_for(const Processor &processor, bool f
     return std::nullopt;
 }
 
-// The processor of the Mac being emulated.
+// The processor of the Mac being emulated, and its traits around the instructions.
+inline const Processor &processor_in_use()
+{
+    return PROCESSORS[machine().cpu];
+}
+
 inline const CoreTraits &traits_in_use()
 {
-    return PROCESSORS[machine().cpu].core;
+    return processor_in_use().core;
 }
 
 }  // namespace ops
