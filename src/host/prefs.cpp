@@ -88,7 +88,7 @@ void PrefsInit()
     PrefsAddInt32("frameskip", 6);
     PrefsAddInt32("modelid", 5);
     PrefsAddInt32("cpu", DEFAULT_CPU);
-    PrefsAddBool("fpu", false);
+    PrefsAddBool("fpu", DEFAULT_FPU);
     PrefsAddBool("nocdrom", false);
     PrefsAddBool("nosound", false);
     PrefsAddBool("nogui", false);
