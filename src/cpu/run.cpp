@@ -19,6 +19,11 @@ namespace {
 uint32 last_trace_ad;
 int end_status;  // Good while SF_END is set.
 
+bool stopping()
+{
+    return pending_work() & SF_END;
+}
+
 // Clears the bits, and says whether any was set.
 bool take_work(uint32 bits)
 {
@@ -73,7 +78,7 @@ void decide_on_trace()
     // Leaving comes first: an exception taken now would be abandoned with its frame on the stack.
     // Whatever else is pending waits for the loop that this one returns to. SF_END stays, for
     // every loop.
-    if (pending_work() & SF_END || take_work(SF_LEAVE))
+    if (stopping() || take_work(SF_LEAVE))
         return false;
 
     if (pending_work() & SF_TRACE_NOW)
@@ -88,8 +93,7 @@ void decide_on_trace()
         admit_interrupt();
     if (take_work(SF_IRQ_CHECK))
         regs.special_flags |= SF_IRQ_NOW;
-    return !(pending_work() &
-             SF_END);  // An exception may have found its handler in unmapped space.
+    return !stopping();  // An exception may have found its handler in unmapped space.
 }
 
 // Straight-line code can run off the end of the host memory behind its area, into the guard there.
@@ -101,7 +105,7 @@ bool recover_from_guard()
     if (uint32(fetched_at - regs.fetch_base) < BANK_SIZE)
         return false;
     set_pc(current_pc());
-    return fetch_pointer() != fetched_at || pending_work() & SF_END;
+    return fetch_pointer() != fetched_at || stopping();
 }
 
 void run_emulator_operation(uint32 opcode)
@@ -160,7 +164,7 @@ private:
 
 void m68k_go(int)
 {
-    if (pending_work() & SF_END)
+    if (stopping())
         return;
     TableEntry entry(cpufunctbl);
     do {
@@ -176,14 +180,14 @@ void m68k_go(int)
 
 std::optional<int> stop_status()
 {
-    if (pending_work() & SF_END)
+    if (stopping())
         return end_status;
     return std::nullopt;
 }
 
 void stop_emulation(int status)
 {
-    if (!stop_status())
+    if (!stopping())
         end_status = status;
     regs.special_flags |= SF_END;
 }
