@@ -9,6 +9,7 @@
 #include "cpu/registers.h"
 #include "machine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -195,8 +196,11 @@ constexpr Processor processor_of()
 // By machine().cpu. The 68030 differs from the 68020 only around the instructions, and so runs
 // the 68020's handlers.
 inline constexpr Processor PROCESSORS[] = {
-    processor_of<Mc68000>(),          processor_of<Mc68010>(), processor_of<Mc68020>(),
-    processor_of<Mc68030, Mc68020>(), processor_of<Mc68040>(),
+    processor_of<Mc68000>(),           // CPU_68000
+    processor_of<Mc68010>(),           // CPU_68010
+    processor_of<Mc68020>(),           // CPU_68020
+    processor_of<Mc68030, Mc68020>(),  // CPU_68030
+    processor_of<Mc68040>(),           // CPU_68040
 };
 static_assert(std::size(PROCESSORS) == CPU_68040 + 1);
 
@@ -211,6 +215,12 @@ constexpr std::optional<std::size_t> list_for(const Processor &processor, bool f
     }
     return std::nullopt;
 }
+
+// Every processor has a list, and so has every one from the 68020 on with an FPU.
+static_assert(std::ranges::all_of(PROCESSORS, [](const Processor &processor) {
+    return list_for(processor, false) &&
+           (processor.level < LEVEL_68020 || list_for(processor, true));
+}));
 
 // The processor of the Mac being emulated, and its traits around the instructions.
 inline const Processor &processor_in_use()
