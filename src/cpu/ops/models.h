@@ -179,18 +179,18 @@ inline TraitsShown traits_in_list(const DecodedOpcode &instruction, std::size_t 
     return MODELS[HANDLER_LISTS[list].model].traits_shown(instruction);
 }
 
-// A processor that a Mac may have: the level of its instructions, the listed model whose handlers
-// it runs, and its traits around them.
+// A processor that a Mac may have: the listed model whose handlers it runs, the level of its
+// instructions, and its traits around them.
 struct Processor {
-    CpuLevel level;
     TraitsShown (*handlers)(const DecodedOpcode &instruction);
+    CpuLevel level;
     CoreTraits core;
 };
 
 template <class Model, class HandlersOf = Model>
 constexpr Processor processor_of()
 {
-    return {Model::LEVEL, traits_shown<HandlersOf>, core_traits<Model>()};
+    return {traits_shown<HandlersOf>, Model::LEVEL, core_traits<Model>()};
 }
 
 // By machine().cpu. The 68030 differs from the 68020 only around the instructions, and so runs
