@@ -2,7 +2,7 @@
 // the build declares it. Run on the MIPS build, it has the PSP's sizes of pointers and records.
 #include "cpu/decoder.h"
 #include "cpu/dispatch.h"
-#include "machine.h"
+#include "cpu/host_memory.h"
 #include "startup/mac_memory.h"
 #include "startup/threads.h"
 

@@ -19,7 +19,7 @@ std::optional<Machine> machine_for_rom(uint16 rom_version, int32 cpu, bool fpu)
         // Its RAM ends where the ROM begins.
         return Machine{rom_version, CPU_68000, false, true, ROM_BASE_CLASSIC, ROM_BASE_CLASSIC};
     case ROM_VERSION_32: {
-        const Machine quadra{rom_version, CPU_68030, false, false, MAC_RAM_SIZE, ROM_BASE_32};
+        const Machine quadra{rom_version, DEFAULT_CPU, false, false, MAC_RAM_SIZE, ROM_BASE_32};
         return with_processor(quadra, std::clamp<int32>(cpu, CPU_68020, CPU_68040), fpu);
     }
     default: return std::nullopt;

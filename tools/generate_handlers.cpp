@@ -65,12 +65,12 @@ int variant_of(const DecodedOpcode &decoded, std::size_t model)
 
 std::string_view recipe_for(const DecodedOpcode &decoded)
 {
-    const std::string sized = sized_mnemonic(decoded);
+    const auto size = wordsizes(decoded.op_size);
     for (const Recipe &recipe : RECIPES) {
-        if (recipe.mnemonic == sized || recipe.mnemonic == mnemonic_name(decoded.mnemonic))
+        if (recipe.mnemonic == decoded.mnemonic && recipe.size.value_or(size) == size)
             return recipe.function;
     }
-    fail("no recipe for " + sized);
+    fail("no recipe for " + sized_mnemonic(decoded));
 }
 
 std::string hex(uint32 number)

@@ -1,8 +1,8 @@
 #include "cpu/control_registers.h"
 
+#include "cpu/ops/models.h"
 #include "cpu/registers.h"
 #include "cpu/run.h"
-#include "machine.h"
 
 #include <algorithm>
 
@@ -54,17 +54,10 @@ const ControlRegisterHome *find_register(ControlRegisters model_has, uint32 regn
     return nullptr;
 }
 
-// What a write keeps. Each model's CACR has bits of its own, and those that clear a cache or an
-// entry in one read 0.
+// What a write keeps.
 uint32 writable_bits(const ControlRegisterHome &control)
 {
-    if (&control.value != &cacr)
-        return control.writable_bits;
-    switch (machine().cpu) {
-    case CPU_68020: return 0x0003;  // Enable and freeze.
-    case CPU_68030: return 0x3313;  // Those two for each cache, burst fill, and write allocation.
-    default: return 0x80008000;     // Enable each cache.
-    }
+    return &control.value == &cacr ? ops::traits_in_use().cacr_bits : control.writable_bits;
 }
 
 // The active stack pointer lives in A7.

@@ -20,13 +20,13 @@ HandlerTable &allocate_table()
 }
 #endif
 
-int chosen_list()
+// No list runs a 68000 or a 68010 with an FPU, which start-up never describes.
+std::size_t chosen_list()
 {
-    if (machine().cpu == CPU_68040)
-        return 0;
-    if (machine().fpu)
-        return 1;
-    return machine().cpu == CPU_68000 ? 4 : machine().cpu == CPU_68010 ? 3 : 2;
+    const auto list = ops::list_for(ops::processor_in_use(), machine().fpu);
+    if (!list)
+        std::abort();
+    return *list;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ inline void run_handler(OpHandler handler, uint32 opcode)
     handler(opcode);
 }
 
-// Decodes the patterns and installs the handlers for machine().cpu and machine().fpu.
+// Decodes the patterns and installs the handlers that the machine's processor and FPU run.
 void init_m68k();
 
 // Fills the table from one list, once the patterns are decoded.

@@ -1,7 +1,7 @@
 #include "cpu/exceptions.h"
 
+#include "cpu/ops/models.h"
 #include "cpu/stack.h"
-#include "machine.h"
 
 #include <pspdebug.h>
 
@@ -18,13 +18,6 @@ constexpr int HIGHEST_LEVEL = 7;
 bool is_access_fault(int nr)
 {
     return nr == VECTOR_BUS_ERROR || nr == VECTOR_ADDRESS_ERROR;
-}
-
-// The 68010 has no six-word frame: it stacks these in the four-word one.
-bool records_instruction_address(int nr)
-{
-    return machine().cpu >= CPU_68020 && (nr == VECTOR_ZERO_DIVIDE || nr == VECTOR_CHK ||
-                                          nr == VECTOR_TRAPV || nr == VECTOR_TRACE);
 }
 
 bool is_interrupt(int nr)
@@ -57,13 +50,13 @@ void push_frame_head(FrameFormat format, int nr)
     push_word(regs.sr_word);
 }
 
-void push_formatted_frame(int nr, uint32 oldpc)
+void push_formatted_frame(int nr, uint32 oldpc, const ops::CoreTraits &model)
 {
     if (is_access_fault(nr)) {
         for (int left = *frame_tail_size(FORMAT_SHORT_BUS_FAULT); left > 0; left -= 2)
             push_word(0);
         push_frame_head(FORMAT_SHORT_BUS_FAULT, nr);
-    } else if (records_instruction_address(nr)) {
+    } else if (model.six_word_frames.contains(nr)) {
         push_long(oldpc);
         push_frame_head(FORMAT_SIX_WORD, nr);
     } else {
@@ -91,10 +84,10 @@ void Exception(int nr, uint32 oldpc)
         stack_pointer() = selected_stack();
     }
 
-    if (machine().cpu == CPU_68000)
-        push_68000_frame(nr);
+    if (const ops::CoreTraits &model = ops::traits_in_use(); model.frame_formats)
+        push_formatted_frame(nr, oldpc, model);
     else
-        push_formatted_frame(nr, oldpc);
+        push_68000_frame(nr);
 
     set_pc(mac_read32(regs.vector_base + 4 * nr));
     cancel_trace();

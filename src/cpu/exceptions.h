@@ -3,6 +3,7 @@
 
 #include "types.h"
 
+#include <initializer_list>
 #include <optional>
 
 enum Vector : int {
@@ -19,6 +20,23 @@ enum Vector : int {
     VECTOR_FORMAT_ERROR = 14,
     VECTOR_AUTOVECTOR = 24,  // Plus the interrupt level.
     VECTOR_TRAP = 32,        // Plus the trap number.
+};
+
+// Some of the exceptions below the interrupts.
+class Vectors {
+public:
+    constexpr Vectors(std::initializer_list<Vector> vectors)
+    {
+        for (const Vector vector : vectors)
+            bits_ |= 1U << vector;
+    }
+
+    constexpr bool contains(int nr) const { return nr < VECTOR_AUTOVECTOR && (bits_ >> nr & 1); }
+
+    constexpr bool operator==(const Vectors &) const = default;
+
+private:
+    uint32 bits_ = 0;
 };
 
 // The frames of the 68010 and later, by the top four bits of their fourth word.

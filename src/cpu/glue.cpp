@@ -5,7 +5,6 @@
 #include "cpu/stack.h"
 #include "emul_opcodes.h"
 #include "host/interrupts.h"
-#include "machine.h"
 
 #include <pspdebug.h>
 
@@ -21,7 +20,7 @@ int nested_runs;
 // Runs 68k code until it reaches the EOP_RETURN_TO_HOST that the caller has put on the stack.
 void run_nested(uint32 entry, M68kRegisters *r)
 {
-    if (stop_status)
+    if (stop_status())
         return;  // No more 68k code runs once the emulation is stopping.
     if (nested_runs == MAX_NESTED_RUNS) {
         pspDebugScreenPrintf("Your Mac program calls itself through the emulator without end\n");
@@ -33,9 +32,7 @@ void run_nested(uint32 entry, M68kRegisters *r)
     std::copy_n(r->addr_regs, 7, &address_register(0));
 
     set_pc(entry);
-    quit_program = 0;
     m68k_go(1);
-    quit_program = 0;
     set_pc(saved_pc);
 
     std::copy_n(&data_register(0), 8, r->data_regs);
@@ -59,7 +56,7 @@ int Start680x0()
 {
     m68k_reset();
     m68k_go(1);
-    return stop_status.value_or(EXIT_SUCCESS);
+    return stop_status().value_or(EXIT_SUCCESS);
 }
 
 // Other threads call this, so it names the state rather than trust the CPU thread's register.

@@ -1,6 +1,7 @@
 #include "cpu/memory.h"
 
 #include "byte_order.h"
+#include "cpu/host_memory.h"
 #include "machine.h"
 
 #include <pspdebug.h>

@@ -102,7 +102,7 @@ struct OpcodePattern {
 
     // The bits are written from 15 down to 0, a variable one as its role letter. The rules are two
     // digits a flag, its use kind and its set kind.
-    consteval OpcodePattern(std::string_view bits, int32 level, int32 privileged, uint8 operands,
+    consteval OpcodePattern(std::string_view bits, CpuLevel level, int32 privileged, uint8 operands,
                             std::string_view rules, const char *text)
         : cpu_level(level), privilege(privileged), operand_use(operands), syntax(text)
     {
@@ -128,7 +128,7 @@ struct OpcodePattern {
     int32 var_count = 0;
     uint8 var_role[16] = {};  // Highest variable bit first.
     uint32 fixed_mask = 0;
-    int32 cpu_level;
+    CpuLevel cpu_level;
     int32 privilege;  // 0 never, 1 from the 68010 on, 2 always.
     uint32 flag_rules[FLAG_COUNT] = {};
     uint8 operand_use;           // OperandUse digits.

@@ -2,6 +2,7 @@
 
 #include "cpu/glue.h"
 #include "cpu/memory.h"
+#include "cpu/ops/models.h"
 #include "cpu/run.h"
 #include "machine.h"
 
@@ -36,8 +37,8 @@ void MakeSR()
 
 void MakeFromSR()
 {
-    // The 68000 and the 68010 have neither bit: written, they read back as 0 and do nothing.
-    const uint16 sr = machine().cpu >= CPU_68020 ? regs.sr_word : regs.sr_word & ~(SR_T0 | SR_M);
+    // A bit that the model lacks reads back as 0, and does nothing.
+    const uint16 sr = regs.sr_word & ops::traits_in_use().status_bits;
     uint32 &old_stack = selected_stack();
 
     regs.trace1 = bool(sr & SR_T1);
@@ -85,7 +86,6 @@ void m68k_reset()
     regs.special_flags = 0;
     regs.vector_base = regs.source_fc = regs.dest_fc = 0;
     regs.fp_control = regs.fp_status = regs.fp_iaddr = 0;
-    stop_status.reset();
 }
 
 void set_pc(uint32 address)

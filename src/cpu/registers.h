@@ -8,14 +8,15 @@
 #include <cstddef>
 #include <span>
 
-// Bits of special_flags: work that the run loop must do between two instructions.
+// Bits of special_flags: work that the run loop must do between two instructions, and whether it
+// is to return.
 constexpr uint32 SF_STOPPED = 0x2;
-constexpr uint32 SF_IRQ_CHECK = 0x8;  // Becomes SF_IRQ_NOW after one more instruction.
-constexpr uint32 SF_LEAVE = 0x10;
+constexpr uint32 SF_IRQ_CHECK = 0x8;   // Becomes SF_IRQ_NOW after one more instruction.
+constexpr uint32 SF_LEAVE = 0x10;      // The innermost run of the loop returns.
+constexpr uint32 SF_END = 0x20;        // Every run returns, and none starts, until the next reset.
 constexpr uint32 SF_TRACE = 0x40;      // Decide whether the next instruction is traced.
 constexpr uint32 SF_TRACE_NOW = 0x80;  // The instruction now running is traced.
 constexpr uint32 SF_IRQ_NOW = 0x100;
-constexpr uint32 SF_RECHECK = 0x2000;
 
 // Fields of the status register.
 constexpr uint16 SR_T1 = 0x8000;

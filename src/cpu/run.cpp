@@ -14,12 +14,15 @@
 #include <algorithm>
 #include <bit>
 
-int32 quit_program;
-std::optional<int> stop_status;
-
 namespace {
 
 uint32 last_trace_ad;
+int end_status;  // Good while SF_END is set.
+
+bool stopping()
+{
+    return pending_work() & SF_END;
+}
 
 // Clears the bits, and says whether any was set.
 bool take_work(uint32 bits)
@@ -28,16 +31,6 @@ bool take_work(uint32 bits)
         return false;
     regs.special_flags &= ~bits;
     return true;
-}
-
-bool should_leave()
-{
-    // A stop is for every loop, so the bit stays for the one that this loop returns to.
-    if (stop_status) {
-        regs.special_flags |= SF_LEAVE;
-        return true;
-    }
-    return quit_program == 1;
 }
 
 // A request that finds the mask too high is dropped. Lowering the mask brings it back.
@@ -83,13 +76,14 @@ void decide_on_trace()
 [[gnu::noinline]] bool serve_special_flags()
 {
     // Leaving comes first: an exception taken now would be abandoned with its frame on the stack.
-    // Whatever else is pending waits for the loop that this one returns to.
-    if (take_work(SF_LEAVE | SF_RECHECK) && should_leave())
+    // Whatever else is pending waits for the loop that this one returns to. SF_END stays, for
+    // every loop.
+    if (stopping() || take_work(SF_LEAVE))
         return false;
 
     if (pending_work() & SF_TRACE_NOW)
         Exception(VECTOR_TRACE, last_trace_ad);
-    while (pending_work() & SF_STOPPED && !stop_status) {
+    while ((pending_work() & (SF_STOPPED | SF_END)) == SF_STOPPED) {
         if (take_work(SF_IRQ_CHECK | SF_IRQ_NOW))
             admit_interrupt();
     }
@@ -99,7 +93,7 @@ void decide_on_trace()
         admit_interrupt();
     if (take_work(SF_IRQ_CHECK))
         regs.special_flags |= SF_IRQ_NOW;
-    return !stop_status;  // An exception may have found its handler in unmapped space.
+    return !stopping();  // An exception may have found its handler in unmapped space.
 }
 
 // Straight-line code can run off the end of the host memory behind its area, into the guard there.
@@ -111,7 +105,7 @@ bool recover_from_guard()
     if (uint32(fetched_at - regs.fetch_base) < BANK_SIZE)
         return false;
     set_pc(current_pc());
-    return fetch_pointer() != fetched_at || stop_status;
+    return fetch_pointer() != fetched_at || stopping();
 }
 
 void run_emulator_operation(uint32 opcode)
@@ -170,7 +164,7 @@ private:
 
 void m68k_go(int)
 {
-    if (should_leave())
+    if (stopping())
         return;
     TableEntry entry(cpufunctbl);
     do {
@@ -184,11 +178,18 @@ void m68k_go(int)
     } while (serve_special_flags());
 }
 
+std::optional<int> stop_status()
+{
+    if (stopping())
+        return end_status;
+    return std::nullopt;
+}
+
 void stop_emulation(int status)
 {
-    if (!stop_status)
-        stop_status = status;
-    regs.special_flags |= SF_LEAVE;
+    if (!stopping())
+        end_status = status;
+    regs.special_flags |= SF_END;
 }
 
 void op_illg(uint32 opcode)
@@ -204,7 +205,6 @@ void refuse_opcode(uint32 opcode)
 
     if (opcode == EOP_RETURN_TO_HOST) {
         regs.special_flags |= SF_LEAVE;
-        quit_program = 1;
     } else if ((opcode & 0xFF00) == EOP_RETURN_TO_HOST) {
         run_emulator_operation(opcode);
     } else if (opcode >> 12 == 0xA) {

@@ -5,14 +5,11 @@
 
 #include <optional>
 
-// 1 makes the innermost m68k_go return at its next SF_LEAVE.
-extern int32 quit_program;
-
-// Set by stop_emulation until the next m68k_reset: every m68k_go returns at its next SF_LEAVE, or
-// at once.
-extern std::optional<int> stop_status;
-
+// Runs until SF_LEAVE or SF_END, the only reasons to return.
 void m68k_go(int);
+
+// The status that stop_emulation gave, once SF_END is set.
+std::optional<int> stop_status();
 
 // Runs an emulator operation, or raises the line-A, line-F or illegal-instruction exception, from
 // a handler that has not yet moved the fetch pointer.

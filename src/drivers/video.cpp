@@ -2,8 +2,8 @@
 
 #include "cpu/memory.h"
 #include "display.h"
+#include "drivers/screen.h"
 #include "mac_os.h"
-#include "machine.h"
 
 #include <algorithm>
 #include <array>

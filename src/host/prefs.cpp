@@ -2,6 +2,7 @@
 
 #include "host/heap.h"
 #include "host/sys.h"
+#include "machine.h"
 
 #include <cstring>
 #include <new>
@@ -86,8 +87,8 @@ void PrefsInit()
     PrefsAddInt32("ramsize", 0x800000);
     PrefsAddInt32("frameskip", 6);
     PrefsAddInt32("modelid", 5);
-    PrefsAddInt32("cpu", 3);
-    PrefsAddBool("fpu", false);
+    PrefsAddInt32("cpu", DEFAULT_CPU);
+    PrefsAddBool("fpu", DEFAULT_FPU);
     PrefsAddBool("nocdrom", false);
     PrefsAddBool("nosound", false);
     PrefsAddBool("nogui", false);

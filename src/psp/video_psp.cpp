@@ -1,8 +1,9 @@
 #include "psp/video_psp.h"
 
+#include "cpu/host_memory.h"
 #include "cpu/memory.h"
 #include "display.h"
-#include "machine.h"
+#include "drivers/screen.h"
 
 #include <pspdisplay.h>
 #include <pspgu.h>

@@ -1,5 +1,6 @@
 #include "rom/boot_ops.h"
 
+#include "cpu/host_memory.h"
 #include "cpu/memory.h"
 #include "drivers/ether.h"
 #include "drivers/timer.h"

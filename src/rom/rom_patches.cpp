@@ -1,5 +1,6 @@
 #include "rom/rom_patches.h"
 
+#include "cpu/host_memory.h"
 #include "host/code_cache.h"
 #include "machine.h"
 #include "rom/rom_drivers.h"

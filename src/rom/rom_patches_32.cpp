@@ -1,5 +1,6 @@
 #include "rom/rom_patches_32.h"
 
+#include "cpu/host_memory.h"
 #include "mac_os.h"
 #include "machine.h"
 #include "rom/rom_drivers.h"

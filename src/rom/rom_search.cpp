@@ -1,7 +1,7 @@
 #include "rom/rom_search.h"
 
 #include "byte_order.h"
-#include "machine.h"
+#include "cpu/host_memory.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "rom/slot_rom.h"
 
+#include "cpu/host_memory.h"
+#include "drivers/screen.h"
 #include "mac_os.h"
 #include "machine.h"
 #include "rom/driver_image.h"

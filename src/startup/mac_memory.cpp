@@ -1,8 +1,8 @@
 #include "startup/mac_memory.h"
 
+#include "cpu/host_memory.h"
 #include "host/file.h"
 #include "host/user_strings.h"
-#include "machine.h"
 
 #include <bit>
 #include <cstdlib>

@@ -38,10 +38,10 @@ void plant(uint32 address, const Bytes &code)
 void expect_orderly_end(uint32 start)
 {
     set_pc(start);
-    stop_status.reset();
+    regs.special_flags &= ~SF_END;
     testing::internal::CaptureStderr();
     m68k_go(1);
-    EXPECT_EQ(stop_status, EXIT_FAILURE);
+    EXPECT_EQ(stop_status(), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Your Mac program just did something terribly stupid\n");
 }

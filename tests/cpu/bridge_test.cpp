@@ -157,7 +157,7 @@ TEST_F(Bridge, EndlessNestingEndsTheRun)
     };
     TestMachine::load({0x7101});
     TestMachine::step();
-    EXPECT_EQ(stop_status, EXIT_FAILURE);
+    EXPECT_EQ(stop_status(), EXIT_FAILURE);
     EXPECT_EQ(depth, 1 + 128);
 }
 
@@ -174,7 +174,7 @@ TEST_F(Bridge, AStopEndsEveryRunWithTheFirstStatus)
     TestMachine::run({0x7101, 0x7003});  // operation; moveq #3,d0
     testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(stop_status, EXIT_FAILURE);
+    EXPECT_EQ(stop_status(), EXIT_FAILURE);
     EXPECT_EQ(data_register(0), 0U);
     EXPECT_EQ(data_register(1), 0U);
     EXPECT_EQ(current_pc(), CODE + 2);

@@ -169,8 +169,5 @@ void check_steps(List list, const std::vector<Case> &cases, int steps)
 
 void check_runs(List list, const std::vector<Case> &cases)
 {
-    check(list, cases, [] {
-        m68k_go(1);
-        quit_program = 0;
-    });
+    check(list, cases, [] { m68k_go(1); });
 }

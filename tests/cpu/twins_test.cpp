@@ -1,7 +1,10 @@
 // Every opcode on every pair of handler lists, from the same random states: where two lists have
 // handlers of their own for an instruction, those may differ only as the traits that it shows say.
+// Each list runs on a processor whose traits around the instructions are its model's, and the
+// outcomes may differ where those of the two processors do.
 #include "cases.h"
 
+#include "cpu/control_registers.h"
 #include "cpu/dispatch.h"
 #include "cpu/exceptions.h"
 #include "cpu/memory.h"
@@ -21,12 +24,14 @@ namespace {
 constexpr int STATES_PER_OPCODE = 8;
 constexpr uint32 LONGEST_INSTRUCTION = 10;
 constexpr int LIST_COUNT = std::size(HANDLER_SETS);
+constexpr uint32 VECTOR_COUNT = 64;
 
 // All that an instruction did.
 struct Outcome {
     std::array<uint32, 16> registers;
     uint32 other_stack;
     std::array<uint32, 4> control;  // MSP, VBR, SFC and DFC.
+    uint32 cacr;
     uint32 sr;
     uint32 pc;
     uint32 pending;
@@ -34,7 +39,7 @@ struct Outcome {
 
     auto fields() const
     {
-        return std::tie(registers, other_stack, control, sr, pc, pending, accesses);
+        return std::tie(registers, other_stack, control, cacr, sr, pc, pending, accesses);
     }
 };
 
@@ -47,6 +52,9 @@ uint8 *xlate(fast32 address)
 {
     return &noise[address % BANK_SIZE];
 }
+
+constexpr ControlRegisters JUST_CACR = {ControlRegister::CACR};
+constexpr auto CACR_CODE = uint32(ControlRegister::CACR);
 
 template <int size>
 uint32 get(fast32 address)
@@ -67,8 +75,10 @@ class Twins : public testing::Test {
 protected:
     Twins()
     {
-        for (int list = 0; list < LIST_COUNT; list++)
+        for (int list = 0; list < LIST_COUNT; list++) {
             lists_[list] = handlers(list);
+            machines_[list] = machine_for(list);
+        }
         std::ranges::generate(noise, std::ref(random_));
         std::ranges::fill(mem_banks, &noise_bank);
     }
@@ -103,6 +113,50 @@ private:
     {
         install_handlers(HANDLER_SETS[list]);
         return {std::begin(cpufunctbl), std::end(cpufunctbl)};
+    }
+
+    // The first processor whose traits around the instructions are those of the list's model, on
+    // the Mac of the fixture. The prefetching 68000 is no processor's, and takes the 68000's.
+    static Machine machine_for(int list)
+    {
+        const ops::HandlerList &listed = ops::HANDLER_LISTS[list];
+        int cpu = 0;
+        while (ops::PROCESSORS[cpu].core != ops::MODELS[listed.model].core)
+            cpu++;
+        return with_processor(machine(), cpu, listed.level >= LEVEL_FPU);
+    }
+
+    static const ops::CoreTraits &core_of(int list)
+    {
+        return ops::MODELS[ops::HANDLER_LISTS[list].model].core;
+    }
+
+    // The exception that the instruction ended in, if it did: the vector was the last thing read,
+    // and the PC is at the address there.
+    static std::optional<int> exception_taken(const Outcome &ended)
+    {
+        if (ended.accesses.empty() || !(ended.sr & SR_S))
+            return std::nullopt;
+        const auto [size, address, value] = ended.accesses.back();
+        const bool vector = size == uint32(-4) && address < 4 * VECTOR_COUNT && address % 4 == 0;
+        if (!vector || ended.pc != load_be32(xlate(address)))
+            return std::nullopt;
+        return address / 4;
+    }
+
+    // Whether the outcomes differ where the two processors' traits around the instructions do:
+    // in the frame of the exception that both took, in the status register's bits, or in the
+    // CACR's.
+    static bool differ_as_processors_do(const Outcome &one, const Outcome &other,
+                                        const ops::CoreTraits &a, const ops::CoreTraits &b)
+    {
+        const auto nr = exception_taken(one);
+        const bool frames = nr && nr == exception_taken(other) &&
+                            (a.frame_formats != b.frame_formats ||
+                             a.six_word_frames.contains(*nr) != b.six_word_frames.contains(*nr));
+        const bool status = (one.sr ^ other.sr) & ~(a.status_bits & b.status_bits);
+        const bool cacr = one.cacr != other.cacr && a.cacr_bits != b.cacr_bits;
+        return frames || status || cacr;
     }
 
     // Gives the number of opcodes for which the lists have handlers of their own, and which were
@@ -159,8 +213,10 @@ private:
                    other.control_registers.contains(control_register);
     }
 
-    Outcome run(OpHandler handler, uint32 opcode) const
+    Outcome run(int list, uint32 opcode) const
     {
+        use_machine(machines_[list]);
+        m68k_move2c(JUST_CACR, CACR_CODE, 0);
         regs.sr_word = start_.sr;
         MakeFromSR();
         std::ranges::copy(start_.registers, regs.gpr);
@@ -173,12 +229,13 @@ private:
         set_pc(start_.pc);
         outcome.accesses.clear();
 
-        run_handler(handler, opcode);
+        run_handler(lists_[list][opcode], opcode);
 
         MakeSR();
         std::ranges::copy(regs.gpr, outcome.registers.begin());
         outcome.other_stack = regs.supervisor ? regs.user_sp : regs.interrupt_sp;
         outcome.control = {regs.master_sp, regs.vector_base, regs.source_fc, regs.dest_fc};
+        m68k_movec2(JUST_CACR, CACR_CODE, outcome.cacr);
         outcome.sr = regs.sr_word;
         outcome.pc = current_pc();
         outcome.pending = regs.special_flags;
@@ -192,11 +249,15 @@ private:
         const ops::TraitsShown one = ops::traits_in_list(decoded, first);
         const ops::TraitsShown other = ops::traits_in_list(decoded, second);
         choose_state(opcode);
+        start_.sr &= core_of(first).status_bits & core_of(second).status_bits;
         if (shows(one, other))
             return false;
 
-        const Outcome plain = run(lists_[first][opcode], opcode);
-        const Outcome checked = run(lists_[second][opcode], opcode);
+        const Outcome plain = run(first, opcode);
+        const Outcome checked = run(second, opcode);
+        if (plain.fields() != checked.fields() &&
+            differ_as_processors_do(plain, checked, core_of(first), core_of(second)))
+            return false;
 
         // Only the last list prefetches and raises address errors.
         if (other.prefetches) {
@@ -217,6 +278,7 @@ private:
 
     TestMachine machine_{{CPU_68000}};
     std::array<std::vector<OpHandler>, LIST_COUNT> lists_;
+    std::array<Machine, LIST_COUNT> machines_;
     std::mt19937 random_{68000};  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     State start_ = {};
 };

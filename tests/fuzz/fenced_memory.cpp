@@ -1,7 +1,7 @@
 #include "fuzz/fenced_memory.h"
 
+#include "cpu/host_memory.h"
 #include "fuzz/fuzzer.h"
-#include "machine.h"
 
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>

@@ -165,9 +165,7 @@ bool FuzzedMac::run(uint32 address, uint32 instructions, uint32 tick_period)
 {
     instructions_left = instructions;
     instructions_per_tick = tick_period;
-    regs.special_flags &= ~(SF_STOPPED | SF_LEAVE);
-    quit_program = 0;
-    stop_status.reset();
+    regs.special_flags &= ~(SF_STOPPED | SF_LEAVE | SF_END);
     set_pc(address);
     m68k_go(1);
     return !out_of_time;

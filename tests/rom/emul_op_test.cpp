@@ -1,5 +1,6 @@
 #include "rom/emul_op.h"
 
+#include "cpu/registers.h"
 #include "cpu/run.h"
 #include "drivers/drives.h"
 #include "host/interrupts.h"
@@ -110,9 +111,9 @@ TEST(EmulOp, QuitsCleanlyOnlyForPowerOff)
     const auto status_of = [](uint16 opcode, uint16 selector = 0) {
         M68kRegisters r{};
         mac_write16(4, selector);
-        stop_status.reset();
+        regs.special_flags &= ~SF_END;
         EmulOp(opcode, &r);
-        return stop_status;
+        return stop_status();
     };
     EXPECT_EQ(status_of(0x7102), EXIT_SUCCESS);
     for (const uint16 opcode : {0x7101, 0x712D, 0x712E, 0x7130, 0x71FF})

@@ -1,5 +1,6 @@
 // Starting and ending, mostly seen from outside the real executable.
 #include "byte_order.h"
+#include "cpu/host_memory.h"
 #include "host/prefs.h"
 #include "host/xpram.h"
 #include "machine.h"

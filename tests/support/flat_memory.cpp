@@ -1,7 +1,7 @@
 #include "support/flat_memory.h"
 
+#include "cpu/host_memory.h"
 #include "cpu/memory.h"
-#include "machine.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "support/rom_image.h"
 
+#include "cpu/host_memory.h"
 #include "mac_os.h"
 #include "machine.h"
 

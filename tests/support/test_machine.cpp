@@ -50,7 +50,6 @@ TestMachine::TestMachine(MachineModel model)
     std::ranges::fill(regs.fp_regs, 0);
     regs.user_sp = regs.interrupt_sp = regs.master_sp = 0;
     InterruptFlags = 0;
-    quit_program = 0;
     m68k_reset();
     stack_pointer() = STACK;
 }
@@ -86,9 +85,7 @@ void TestMachine::run(const Words &code)
 {
     write_words(CODE + 2 * uint32(code.size()), {EOP_RETURN_TO_HOST});
     load(code);
-    quit_program = 0;
     m68k_go(1);
-    quit_program = 0;
 }
 
 void TestMachine::on_trap(TrapHandler handler)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "cpu/glue.h"
+#include "cpu/host_memory.h"
+#include "drivers/screen.h"
 #include "machine.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "cpu/fpu/fpu.h"
 
 #include "cpu/fpu/operands.h"
-#include "machine.h"
+#include "cpu/ops/models.h"
 
 using namespace fpu;
 
@@ -11,11 +11,16 @@ namespace {
 
 constexpr uint32 HEADER_SIZE = 4;
 
+bool on_chip()
+{
+    return ops::traits_in_use().fpu_frames == ops::FpuFrames::MC68040;
+}
+
 std::span<const uint32> idle_frame()
 {
     static constexpr uint32 IDLE_68040[] = {0x41000000};
     static constexpr uint32 IDLE_68881[] = {0x1F180000, 0, 0, 0, 0, 0, 0x70000000};
-    if (machine().cpu == CPU_68040)
+    if (on_chip())
         return IDLE_68040;
     return IDLE_68881;
 }
@@ -30,7 +35,7 @@ uint32 frame_size(uint32 header)
 
     // The frames of an unimplemented instruction and of a busy unit. Here the size byte is taken to
     // include the header.
-    if (machine().cpu == CPU_68040)
+    if (on_chip())
         return size == 0x30 || size == 0x60 ? size : HEADER_SIZE;
 
     // The idle frames of the 68881 and the 68882, and the 68881's busy frame.

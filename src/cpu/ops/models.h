@@ -1,17 +1,29 @@
-// The ways in which the CPU models differ within one instruction, and the instructions in which
-// each difference shows. Which instructions a model has at all is the pattern table's business.
+// The ways in which the CPU models differ: within one instruction, with the instructions in which
+// each difference shows, and in what the core does around the instructions. Which instructions a
+// model has at all is the pattern table's business.
 #pragma once
 
 #include "cpu/control_registers.h"
 #include "cpu/decoder.h"
+#include "cpu/exceptions.h"
+#include "cpu/registers.h"
+#include "machine.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <optional>
 
 namespace ops {
 
-// The 68020 and the 68030.
+// Whose state frames FSAVE writes and FRESTORE steps over.
+enum class FpuFrames { MC68881, MC68040 };  // A 68881's or a 68882's, or the 68040's own FPU's.
+
+// The 68020, whose handlers the 68030 runs too.
 struct Mc68020 {
     using enum ControlRegister;
+
+    static constexpr CpuLevel LEVEL = LEVEL_68020;  // Without an FPU beside it.
 
     static constexpr bool FULL_INDEXING = true;      // Index scales, and the full extension format.
     static constexpr bool LONG_BRANCHES = true;      // A Bcc displacement of 0xFF means a long one.
@@ -24,22 +36,49 @@ struct Mc68020 {
     // Those that MOVEC reaches.
     static constexpr ControlRegisters CONTROL_REGISTERS = {SFC, DFC,  CACR, USP,
                                                            VBR, CAAR, MSP,  ISP};
+
+    // The exceptions whose frame also holds the address of the instruction that raised them.
+    static constexpr Vectors SIX_WORD_FRAMES = {VECTOR_ZERO_DIVIDE, VECTOR_CHK, VECTOR_TRAPV,
+                                                VECTOR_TRACE};
+
+    // Those of the status register's bits that it keeps.
+    static constexpr uint16 STATUS_BITS =
+        SR_T1 | SR_T0 | SR_S | SR_M | SR_IPL | SR_X | SR_N | SR_Z | SR_V | SR_C;
+
+    // Those of the CACR's bits that a write keeps. Those that clear a cache, or an entry in one,
+    // read 0.
+    static constexpr uint32 CACR_BITS = 0x0003;  // Enable and freeze.
+
+    static constexpr FpuFrames FPU_FRAMES = FpuFrames::MC68881;
+};
+
+struct Mc68030 : Mc68020 {
+    // Enable and freeze for each cache, burst fill, and write allocation.
+    static constexpr uint32 CACR_BITS = 0x3313;
 };
 
 // The 68040, whose MMU registers are control registers: the 68030 reaches its own with PMOVE.
 struct Mc68040 : Mc68020 {
+    static constexpr CpuLevel LEVEL = LEVEL_68040;  // Its FPU included.
     static constexpr ControlRegisters CONTROL_REGISTERS = {
         SFC, DFC, CACR, TC, ITT0, ITT1, DTT0, DTT1, USP, VBR, MSP, ISP, MMUSR, URP, SRP};
+    static constexpr uint32 CACR_BITS = 0x80008000;  // Enable each cache.
+    static constexpr FpuFrames FPU_FRAMES = FpuFrames::MC68040;
 };
 
 struct Mc68010 : Mc68020 {
+    static constexpr CpuLevel LEVEL = LEVEL_68010;
     static constexpr bool FULL_INDEXING = false;
     static constexpr bool LONG_BRANCHES = false;
     static constexpr bool LOWERS_MOVEM_BASE = false;
     static constexpr ControlRegisters CONTROL_REGISTERS = {SFC, DFC, USP, VBR};
+    static constexpr Vectors SIX_WORD_FRAMES = {};  // It stacks these in the four-word frame.
+    static constexpr uint16 STATUS_BITS = Mc68020::STATUS_BITS & ~(SR_T0 | SR_M);
+    static constexpr uint32 CACR_BITS = 0;  // It has no CACR.
 };
 
 struct Mc68000 : Mc68010 {
+    static constexpr CpuLevel LEVEL = LEVEL_68000;
     static constexpr bool FRAME_FORMATS = false;
     static constexpr bool HIDES_STATUS = false;
 };
@@ -89,18 +128,39 @@ TraitsShown traits_shown(const DecodedOpcode &instruction)
     };
 }
 
+// The traits that the core reads around the instructions: in exception processing, in the status
+// register, for the CACR, and in FSAVE and FRESTORE. That code serves every model, and so reads
+// them at run time.
+struct CoreTraits {
+    bool frame_formats;
+    Vectors six_word_frames;
+    uint16 status_bits;
+    uint32 cacr_bits;
+    FpuFrames fpu_frames;
+
+    bool operator==(const CoreTraits &) const = default;
+};
+
+template <class Model>
+constexpr CoreTraits core_traits()
+{
+    return {Model::FRAME_FORMATS, Model::SIX_WORD_FRAMES, Model::STATUS_BITS, Model::CACR_BITS,
+            Model::FPU_FRAMES};
+}
+
 // The models whose handlers the lists hold. Where two models agree on an instruction, the first
 // of them serves both.
 struct ListedModel {
     const char *name;
     TraitsShown (*traits_shown)(const DecodedOpcode &instruction);
+    CoreTraits core;
 };
 inline constexpr ListedModel MODELS[] = {
-    {"Mc68020", traits_shown<Mc68020>},
-    {"Mc68040", traits_shown<Mc68040>},
-    {"Mc68010", traits_shown<Mc68010>},
-    {"Mc68000", traits_shown<Mc68000>},
-    {"Prefetching68000", traits_shown<Prefetching68000>},
+    {"Mc68020", traits_shown<Mc68020>, core_traits<Mc68020>()},
+    {"Mc68040", traits_shown<Mc68040>, core_traits<Mc68040>()},
+    {"Mc68010", traits_shown<Mc68010>, core_traits<Mc68010>()},
+    {"Mc68000", traits_shown<Mc68000>, core_traits<Mc68000>()},
+    {"Prefetching68000", traits_shown<Prefetching68000>, core_traits<Prefetching68000>()},
 };
 
 // By list number: the level of the instructions that a list has, and the model whose handlers it
@@ -117,6 +177,60 @@ inline constexpr HandlerList HANDLER_LISTS[] = {{LEVEL_68040, 1}, {LEVEL_FPU, 0}
 inline TraitsShown traits_in_list(const DecodedOpcode &instruction, std::size_t list)
 {
     return MODELS[HANDLER_LISTS[list].model].traits_shown(instruction);
+}
+
+// A processor that a Mac may have: the listed model whose handlers it runs, the level of its
+// instructions, and its traits around them.
+struct Processor {
+    TraitsShown (*handlers)(const DecodedOpcode &instruction);
+    CpuLevel level;
+    CoreTraits core;
+};
+
+template <class Model, class HandlersOf = Model>
+constexpr Processor processor_of()
+{
+    return {traits_shown<HandlersOf>, Model::LEVEL, core_traits<Model>()};
+}
+
+// By machine().cpu. The 68030 differs from the 68020 only around the instructions, and so runs
+// the 68020's handlers.
+inline constexpr Processor PROCESSORS[] = {
+    processor_of<Mc68000>(),           // CPU_68000
+    processor_of<Mc68010>(),           // CPU_68010
+    processor_of<Mc68020>(),           // CPU_68020
+    processor_of<Mc68030, Mc68020>(),  // CPU_68030
+    processor_of<Mc68040>(),           // CPU_68040
+};
+static_assert(std::size(PROCESSORS) == CPU_68040 + 1);
+
+// The list that runs a processor, with an FPU beside it or without, if there is one.
+constexpr std::optional<std::size_t> list_for(const Processor &processor, bool fpu)
+{
+    const CpuLevel level = fpu && processor.level < LEVEL_FPU ? LEVEL_FPU : processor.level;
+    for (std::size_t list = 0; list < std::size(HANDLER_LISTS); list++) {
+        const HandlerList &candidate = HANDLER_LISTS[list];
+        if (candidate.level == level && MODELS[candidate.model].traits_shown == processor.handlers)
+            return list;
+    }
+    return std::nullopt;
+}
+
+// Every processor has a list, and so has every one from the 68020 on with an FPU.
+static_assert(std::ranges::all_of(PROCESSORS, [](const Processor &processor) {
+    return list_for(processor, false) &&
+           (processor.level < LEVEL_68020 || list_for(processor, true));
+}));
+
+// The processor of the Mac being emulated, and its traits around the instructions.
+inline const Processor &processor_in_use()
+{
+    return PROCESSORS[machine().cpu];
+}
+
+inline const CoreTraits &traits_in_use()
+{
+    return processor_in_use().core;
 }
 
 }  // namespace ops
