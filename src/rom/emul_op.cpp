@@ -255,6 +255,9 @@ void EmulOp(uint16 opcode, M68kRegisters *r)
     case EOP_MEMMOVE: block_move(a0, a1, d0); break;
 
     case EOP_POWER_OFF: stop_emulation(EXIT_SUCCESS); break;
-    default: stop_emulation(EXIT_FAILURE);
+    default:
+        pspDebugScreenPrintf("The Mac called emulator operation %04x, which does not exist.\n",
+                             unsigned(opcode));
+        stop_emulation(EXIT_FAILURE);
     }
 }

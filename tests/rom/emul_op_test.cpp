@@ -116,8 +116,14 @@ TEST(EmulOp, QuitsCleanlyOnlyForPowerOff)
         return stop_status();
     };
     EXPECT_EQ(status_of(0x7102), EXIT_SUCCESS);
-    for (const uint16 opcode : {0x7101, 0x712D, 0x712E, 0x7130, 0x71FF})
+    for (const uint16 opcode : {0x7101, 0x712D, 0x712E, 0x7130, 0x71FF}) {
+        testing::internal::CaptureStderr();
         EXPECT_EQ(status_of(opcode), EXIT_FAILURE) << opcode;
+        char message[64];
+        std::snprintf(message, sizeof message,
+                      "The Mac called emulator operation %04x, which does not exist.\n", opcode);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+    }
     for (const uint16 selector : {7, 15, 0x100, 0xFFFF}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(status_of(EOP_SCSI_MANAGER, selector), EXIT_FAILURE) << selector;
