@@ -67,39 +67,74 @@ Unpacked unpack(Layout layout, uint64 bits)
     return {negative, true, field - layout.bias(), INTEGER_BIT | fraction};
 }
 
-// Halfway cases go to the even neighbour. The count is at least 1.
-uint64 shift_right_rounding(uint64 value, int count)
+constexpr uint64 HALF = 1ULL << 63;
+
+// Whether a magnitude whose dropped bits are these rounds up to the next one that the format holds.
+bool rounds_up(Rounding rounding, bool negative, bool odd, uint64 dropped)
 {
-    if (count > 64)
-        return 0;
-    const uint64 kept = value >> (count - 1) >> 1;
-    const uint64 lost = value << (64 - count);
-    constexpr uint64 HALF = 1ULL << 63;
-    return kept + (lost > HALF || (lost == HALF && (kept & 1)));
+    switch (rounding) {
+    case TO_NEAREST: return dropped > HALF || (dropped == HALF && odd);
+    case TO_ZERO: return false;
+    case DOWNWARD: return negative && dropped;
+    default: return !negative && dropped;
+    }
 }
 
-uint64 pack_magnitude(Layout layout, const Unpacked &number)
+// Keeps that many significant bits, and none below 2^(lowest - bits + 1), the lowest unit of the
+// format's denormals. Rounding may carry into the next exponent, and beyond the format's range.
+Unpacked rounded_to(const Unpacked &number, int bits, int lowest, Rounding rounding)
+{
+    const int count = 64 - bits + std::max(lowest - number.exponent, 0);
+    if (!number.finite || number.mantissa == 0 || count == 0)
+        return number;
+    uint64 kept = 0, dropped = 1;  // Below half, where every bit is dropped.
+    if (count < 64) {
+        kept = number.mantissa >> count;
+        dropped = number.mantissa << (64 - count);
+    } else if (count == 64) {
+        dropped = number.mantissa;
+    }
+    kept += rounds_up(rounding, number.negative, kept & 1, dropped);
+    if (kept == 0)
+        return {number.negative, true, 0, 0};
+    return normalised(number.negative, number.exponent + count, kept);
+}
+
+// What a result too large for the format becomes. Rounding toward zero, or away from the result's
+// side, gives the largest finite number instead of an infinity.
+uint64 overflowed(Layout layout, bool negative, Rounding rounding)
 {
     const uint64 infinity = uint64(layout.top_exponent()) << layout.fraction_bits;
-    const uint64 fraction = (number.mantissa & ~INTEGER_BIT) >> layout.spare_bits();
+    const bool to_infinity = rounding == TO_NEAREST || rounding == (negative ? DOWNWARD : UPWARD);
+    return to_infinity ? infinity : infinity - 1;
+}
+
+uint64 pack_magnitude(Layout layout, const Unpacked &number, Rounding rounding)
+{
+    const uint64 infinity = uint64(layout.top_exponent()) << layout.fraction_bits;
     if (!number.finite) {
         // A NaN whose set bits are all cut off must not become an infinity.
+        const uint64 fraction = (number.mantissa & ~INTEGER_BIT) >> layout.spare_bits();
         const uint64 quiet_bit = 1ULL << (layout.fraction_bits - 1);
         return infinity | (number.mantissa && !fraction ? quiet_bit : fraction);
     }
-    if (number.mantissa == 0)
+    const int lowest = 1 - layout.bias();
+    const Unpacked kept = rounded_to(number, layout.fraction_bits + 1, lowest, rounding);
+    if (kept.mantissa == 0)
         return 0;
-    const int field = number.exponent + layout.bias();
-    if (field >= layout.top_exponent())
-        return infinity;
-    if (field <= 0)
-        return shift_right_rounding(number.mantissa, layout.spare_bits() + 1 - field);
-    return uint64(field) << layout.fraction_bits | fraction;
+    if (kept.exponent + layout.bias() >= layout.top_exponent())
+        return overflowed(layout, number.negative, rounding);
+    // A denormal has the lowest exponent, without the integer bit.
+    const int field = std::max(kept.exponent, lowest - 1) + layout.bias();
+    const int shift = layout.spare_bits() + std::max(lowest - kept.exponent, 0);
+    const uint64 fraction_mask = (1ULL << layout.fraction_bits) - 1;
+    return uint64(field) << layout.fraction_bits | (kept.mantissa >> shift & fraction_mask);
 }
 
-uint64 pack(Layout layout, const Unpacked &number)
+uint64 pack(Layout layout, const Unpacked &number, Rounding rounding)
 {
-    return uint64(number.negative) << layout.sign_position() | pack_magnitude(layout, number);
+    return uint64(number.negative) << layout.sign_position() |
+           pack_magnitude(layout, number, rounding);
 }
 
 Unpacked from_host(double value)
@@ -107,9 +142,16 @@ Unpacked from_host(double value)
     return unpack(DOUBLE, std::bit_cast<uint64>(value));
 }
 
-double to_host(const Unpacked &number)
+double to_host(const Unpacked &number, Rounding rounding = TO_NEAREST)
 {
-    return std::bit_cast<double>(pack(DOUBLE, number));
+    return std::bit_cast<double>(pack(DOUBLE, number, rounding));
+}
+
+// The lowest exponent of a normalised number of that many bits that a double holds exactly, at the
+// foot of the double's denormals.
+int lowest_exponent(int bits)
+{
+    return 1 - DOUBLE.bias() - (DOUBLE.fraction_bits + 1 - bits);
 }
 
 // Writes the lowest nibbles as characters. One above 9 gives no digit, and so ends the number.
@@ -141,14 +183,14 @@ double from_double(const DoubleImage &image)
     return std::bit_cast<double>(join(image[0], image[1]));
 }
 
-double from_extended(const ExtendedImage &image)
+double from_extended(const ExtendedImage &image, Rounding rounding)
 {
     const bool negative = image[0] & SIGN_BIT;
     const int field = int(image[0] >> 16) & EXTENDED_TOP_EXPONENT;
     const uint64 mantissa = join(image[1], image[2]);
     if (field == EXTENDED_TOP_EXPONENT)
         return to_host({negative, false, 0, mantissa & ~INTEGER_BIT});
-    return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa));
+    return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa), rounding);
 }
 
 double from_packed(const PackedImage &image)
@@ -165,9 +207,9 @@ double from_packed(const PackedImage &image)
     return std::strtod(text, nullptr);
 }
 
-uint32 to_single(double value)
+uint32 to_single(double value, Rounding rounding)
 {
-    return uint32(pack(SINGLE, from_host(value)));
+    return uint32(pack(SINGLE, from_host(value), rounding));
 }
 
 DoubleImage to_double(double value)
@@ -205,6 +247,32 @@ PackedImage to_packed(double value)
         head |= PACKED_EXPONENT_SIGN;
     head |= uint32(read_digits(next)) << 16;
     return {head, uint32(fraction >> 32), uint32(fraction)};
+}
+
+double rounded_result(double nearest, double error, Rounding rounding, int bits)
+{
+    Unpacked number = from_host(nearest);
+    if (error != 0 && !number.finite)
+        return std::bit_cast<double>(uint64(number.negative) << DOUBLE.sign_position() |
+                                     overflowed(DOUBLE, number.negative, rounding));
+    if (error != 0 && number.mantissa == 0)
+        number = {number.negative, true, lowest_exponent(bits) - bits - 1,
+                  INTEGER_BIT};  // Underflow.
+    else if (error != 0 && (error < 0) == number.negative)
+        number.mantissa |= 1;  // The bits below the host's are set.
+    else if (error != 0 && number.mantissa == INTEGER_BIT)
+        number = {number.negative, true, number.exponent - 1, ~0ULL};
+    else if (error != 0)
+        number.mantissa--;
+    return to_host(rounded_to(number, bits, lowest_exponent(bits), rounding), rounding);
+}
+
+double single_mantissa(double value)
+{
+    Unpacked number = from_host(value);
+    if (number.finite)
+        number.mantissa &= ~0ULL << (64 - SINGLE.fraction_bits - 1);
+    return to_host(number);
 }
 
 // The host rounds to nearest, since nothing here changes its mode.

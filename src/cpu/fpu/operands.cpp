@@ -57,7 +57,8 @@ std::optional<double> load_memory(uint32 address, Format format)
     case Format::Long: return int32(mac_read32(address));
     case Format::Single: return from_single(mac_read32(address));
     case Format::Double: return from_double(read_image<DoubleImage>(address));
-    case Format::Extended: return from_extended(read_image<ExtendedImage>(address));
+    case Format::Extended:
+        return from_extended(read_image<ExtendedImage>(address), rounding_mode());
     case Format::Packed: return from_packed(read_image<PackedImage>(address));
     default: return std::nullopt;
     }
@@ -85,7 +86,7 @@ bool store_data_register(uint32 number, Format format, double value)
     case Format::Byte: merge_data_register(number, 0xFF, integer(value, format)); return true;
     case Format::Word: merge_data_register(number, 0xFFFF, integer(value, format)); return true;
     case Format::Long: data_register(number) = integer(value, format); return true;
-    case Format::Single: data_register(number) = to_single(value); return true;
+    case Format::Single: data_register(number) = to_single(value, rounding_mode()); return true;
     default: return false;
     }
 }
@@ -96,7 +97,7 @@ bool store_memory(uint32 address, Format format, double value)
     case Format::Byte: mac_write8(address, uint8(integer(value, format))); return true;
     case Format::Word: mac_write16(address, uint16(integer(value, format))); return true;
     case Format::Long: mac_write32(address, integer(value, format)); return true;
-    case Format::Single: mac_write32(address, to_single(value)); return true;
+    case Format::Single: mac_write32(address, to_single(value, rounding_mode())); return true;
     case Format::Double: write_image(address, to_double(value)); return true;
     case Format::Extended: write_image(address, to_extended(value)); return true;
     case Format::Packed: write_image(address, to_packed(value)); return true;

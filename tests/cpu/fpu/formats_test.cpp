@@ -33,6 +33,7 @@ protected:
 
 TEST_F(FpuFormats, ExactValuesConvertBothWays)
 {
+    const Value NEGATIVE_QUIET_NAN = pattern(0xFFFC000000000000);
     const Conversion cases[] = {
         {BYTE, {0x80EEEEEE}, -128},
         {WORD, {0xFFFEEEEE}, -2},
@@ -46,11 +47,11 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
         {SINGLE, {0x80000001}, -0x1p-149},
         {SINGLE, {0xFF800000}, -INF},
         {SINGLE, {0x7FC00000}, QUIET_NAN},
-        {SINGLE, {0xFFA00000}, NEGATIVE_NAN},
+        {SINGLE, {0xFFE00000}, NEGATIVE_QUIET_NAN},
         {DOUBLE, {0x400921FB, 0x54442D18}, 3.141592653589793},
         {DOUBLE, {0x80000000, 1}, -0x1p-1074},
         {DOUBLE, {0x7FF80000, 0}, QUIET_NAN},
-        {DOUBLE, {0xFFF40000, 0}, NEGATIVE_NAN},
+        {DOUBLE, {0xFFFC0000, 0}, NEGATIVE_QUIET_NAN},
         {EXTENDED, {0, 0, 0}, 0.0},
         {EXTENDED, {0x3FFF0000, 0x80000000, 0}, 1},
         {EXTENDED, {0xC0000000, 0xC90FDAA2, 0x2168C000}, -3.141592653589793},
@@ -60,7 +61,7 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
         {EXTENDED, {0xBBCD0000, 0x80000000, 0}, -0x1p-1074},
         {EXTENDED, {0xFFFF0000, 0x80000000, 0}, -INF},
         {EXTENDED, {0x7FFF0000, 0xC0000000, 0}, QUIET_NAN},
-        {EXTENDED, {0xFFFF0000, 0xA0000000, 0}, NEGATIVE_NAN},
+        {EXTENDED, {0xFFFF0000, 0xE0000000, 0}, NEGATIVE_QUIET_NAN},
         {PACKED, {0x00040001, 0x23456780, 0}, 12345.678},
         {PACKED, {0xC0020006, 0x25000000, 0}, -0.0625},
         {PACKED, {0x03080001, 0x79769313, 0x48623157}, DBL_MAX},
@@ -75,8 +76,8 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
 TEST_F(FpuFormats, LoadsOfWhatADoubleDoesNotKeep)
 {
     const Conversion cases[] = {
-        {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, 1},  // Cut off, not rounded.
-        {EXTENDED, {0x403E0000, 0, 5}, 5},               // Unnormalised.
+        {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, pattern(0x3FF0000000000001)},  // Rounded.
+        {EXTENDED, {0x403E0000, 0, 5}, 5},                                         // Unnormalised.
         {EXTENDED, {0x50000000, 0, 0}, 0.0},
         {EXTENDED, {0xD0000000, 0, 0}, -0.0},
         {EXTENDED, {0xC3FF0000, 0xC0000000, 0}, -INF},  // Too large.
@@ -98,7 +99,7 @@ TEST_F(FpuFormats, StoresOfWhatTheFormatDoesNotKeep)
 {
     const Conversion cases[] = {
         {LONG, {0}, QUIET_NAN},
-        {SINGLE, {0x3DCCCCCC}, 0.1},  // Cut off, not rounded.
+        {SINGLE, {0x3DCCCCCD}, 0.1},  // Rounded to nearest.
         {SINGLE, {0xFF800000}, -0x1.8p128},
         {SINGLE, {0x7FC00000}, pattern(0x7FF0000000000001)},
         {SINGLE, {0x00000002}, 0x1.Cp-149},
