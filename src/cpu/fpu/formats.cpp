@@ -43,6 +43,10 @@ constexpr int EXTENDED_BIAS = 0x3FFF;
 constexpr uint32 PACKED_EXPONENT_SIGN = 0x40000000;
 constexpr uint32 PACKED_NOT_FINITE = 0x7FFF0000;
 constexpr int PACKED_FRACTION_DIGITS = 16;
+constexpr int PACKED_DIGITS = PACKED_FRACTION_DIGITS + 1;
+
+// Enough for all of the significant digits of any double, which are at most 767.
+constexpr int EXACT_DECIMAL_DIGITS = 770;
 
 uint64 join(uint32 high, uint32 low)
 {
@@ -162,15 +166,6 @@ char *write_digits(char *text, uint64 nibbles, int count)
     return text;
 }
 
-// Reads a run of digits as nibbles, and steps over it.
-uint64 read_digits(const char *&text)
-{
-    uint64 nibbles = 0;
-    while (*text >= '0' && *text <= '9')
-        nibbles = nibbles << 4 | uint64(*text++ - '0');
-    return nibbles;
-}
-
 }  // namespace
 
 double from_single(uint32 image)
@@ -193,8 +188,11 @@ double from_extended(const ExtendedImage &image, Rounding rounding)
     return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa), rounding);
 }
 
+// An infinity or a NaN has every bit of the exponent set, and the mantissa of an extended one.
 double from_packed(const PackedImage &image)
 {
+    if ((image[0] & PACKED_NOT_FINITE) == PACKED_NOT_FINITE)
+        return from_extended(image, TO_NEAREST);
     char text[sizeof "-1.2345678901234567E-123"] = {};
     char *end = text;
     *end++ = image[0] & SIGN_BIT ? '-' : '+';
@@ -229,23 +227,54 @@ ExtendedImage to_extended(double value)
             uint32(mantissa)};
 }
 
-PackedImage to_packed(double value)
+PackedImage to_packed(double value, int k_factor, Rounding rounding)
 {
     const Unpacked number = from_host(value);
     uint32 head = number.negative ? SIGN_BIT : 0;
     if (!number.finite)
         return {head | PACKED_NOT_FINITE, uint32(number.mantissa >> 32), uint32(number.mantissa)};
+    if (number.mantissa == 0)
+        return {head, 0, 0};
 
-    char text[32];
-    std::snprintf(text, sizeof text, "%.16e", std::fabs(value));
-    const char *next = text;
-    head |= uint32(read_digits(next));
-    next++;  // The point.
-    const uint64 fraction = read_digits(next);
-    next++;  // The e.
-    if (*next++ == '-')
+    // Every digit of the double's decimal expansion, which ends within the text, so that it can
+    // be rounded in any mode: "d.ddd...e-ddd".
+    char text[2 + EXACT_DECIMAL_DIGITS + sizeof "e-324"];
+    std::snprintf(text, sizeof text, "%.*e", EXACT_DECIMAL_DIGITS - 1, std::fabs(value));
+    text[1] = text[0];
+    char *const digits = text + 1;  // Over the point.
+    int exponent = std::atoi(digits + EXACT_DECIMAL_DIGITS + 1);
+
+    // A k-factor above 0 counts significant digits, and one of 0 or below the digits after the
+    // decimal point. There is at least one, and at most what the format holds.
+    const int length =
+        std::clamp(k_factor > 0 ? k_factor : exponent + 1 - k_factor, 1, PACKED_DIGITS);
+    char *const end = digits + EXACT_DECIMAL_DIGITS;
+    const bool below_half = digits[length] < '5';
+    const bool beyond = std::any_of(digits + length + 1, end, [](char c) { return c != '0'; });
+    const uint64 dropped =
+        below_half ? (digits[length] != '0' || beyond) : HALF + (digits[length] > '5' || beyond);
+    std::fill(digits + length, digits + PACKED_DIGITS, '0');
+    if (rounds_up(rounding, number.negative, digits[length - 1] & 1, dropped)) {
+        // Adds one at the last digit kept, carrying past nines.
+        int place = length - 1;
+        while (place >= 0 && digits[place] == '9')
+            digits[place--] = '0';
+        if (place < 0) {
+            digits[0] = '1';
+            exponent++;
+        } else {
+            digits[place]++;
+        }
+    }
+
+    head |= uint32(digits[0] - '0');
+    if (exponent < 0)
         head |= PACKED_EXPONENT_SIGN;
-    head |= uint32(read_digits(next)) << 16;
+    for (int place = 0, rest = std::abs(exponent); place < 3; place++, rest /= 10)
+        head |= uint32(rest % 10) << (16 + 4 * place);
+    uint64 fraction = 0;
+    for (int place = 1; place < PACKED_DIGITS; place++)
+        fraction = fraction << 4 | uint64(digits[place] - '0');
     return {head, uint32(fraction >> 32), uint32(fraction)};
 }
 

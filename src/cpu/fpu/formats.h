@@ -29,7 +29,8 @@ double from_packed(const PackedImage &image);
 uint32 to_single(double value, Rounding rounding);
 DoubleImage to_double(double value);
 ExtendedImage to_extended(double value);
-PackedImage to_packed(double value);  // Always 17 digits.
+// With the digits that the k-factor asks for, rounded by the mode.
+PackedImage to_packed(double value, int k_factor, Rounding rounding);
 
 // Rounds again a result that the host rounded to nearest: by the mode, and to that many significant
 // bits. The error's sign says on which side of it the exact result lies, and an error with an

@@ -12,8 +12,8 @@ namespace {
 constexpr uint16 OPERAND_IS_EXTERNAL = 0x4000;
 
 // Operand sizes by format. The stack and the instruction stream, sz2, keep to whole words.
-constexpr uint8 sz1[] = {4, 4, 12, 12, 2, 8, 1, 0};
-constexpr uint8 sz2[] = {4, 4, 12, 12, 2, 8, 2, 0};
+constexpr uint8 sz1[] = {4, 4, 12, 12, 2, 8, 1, 12};
+constexpr uint8 sz2[] = {4, 4, 12, 12, 2, 8, 2, 12};
 
 uint32 format_field(uint16 command)
 {
@@ -91,7 +91,15 @@ bool store_data_register(uint32 number, Format format, double value)
     }
 }
 
-bool store_memory(uint32 address, Format format, double value)
+// Of a packed store: in the command word, or in the data register that it names. Seven bits,
+// signed.
+int k_factor(uint16 command, Format format)
+{
+    const uint32 bits = format == Format::PackedDynamic ? data_register(command >> 4 & 7) : command;
+    return int(bits << 25) >> 25;
+}
+
+bool store_memory(uint32 address, uint16 command, Format format, double value)
 {
     switch (format) {
     case Format::Byte: mac_write8(address, uint8(integer(value, format))); return true;
@@ -100,7 +108,10 @@ bool store_memory(uint32 address, Format format, double value)
     case Format::Single: mac_write32(address, to_single(value, rounding_mode())); return true;
     case Format::Double: write_image(address, to_double(value)); return true;
     case Format::Extended: write_image(address, to_extended(value)); return true;
-    case Format::Packed: write_image(address, to_packed(value)); return true;
+    case Format::Packed:
+    case Format::PackedDynamic:
+        write_image(address, to_packed(value, k_factor(command, format), rounding_mode()));
+        return true;
     default: return false;
     }
 }
@@ -169,7 +180,7 @@ bool put_fp_value(double value, uint32 opcode, uint16 command)
     if (mode_of(opcode) == Dreg)
         return store_data_register(register_of(opcode), Format(field), value);
     const auto address = operand_address(opcode, Format(field));
-    return address && store_memory(*address, Format(field), value);
+    return address && store_memory(*address, command, Format(field), value);
 }
 
 void refuse(uint32 opcode, uint32 address)
