@@ -378,10 +378,21 @@ std::optional<double> result_of(uint32 opmode, double dst, double src)
     return std::nullopt;
 }
 
+// A result that is denormal, or beyond a double's range, differs from the exact one by less than
+// itself, and so does the destination from the result scaled back.
+Rounded scaled_with_error(double dst, double src)
+{
+    const double result = scaled(dst, src);
+    if (!is_finite_nonzero(dst) || !std::isfinite(src))
+        return exact(result);
+    return {result, dst - std::scalbn(result, -to_integer(src, TO_ZERO))};
+}
+
 // Finds the error of the operations that the control register rounds exactly.
 std::optional<Rounded> dyadic_by_control(uint32 opmode, double dst, double src)
 {
     switch (opmode) {
+    case FSCALE: return scaled_with_error(dst, src);
     case FADD: return sum(dst, src, rounding_mode());
     case FSUB: return sum(dst, negated(src), rounding_mode());
     case FMUL: return product(dst, src);

@@ -15,6 +15,7 @@ enum Opmode : uint16 {
     FADD = 0x22,
     FMUL = 0x23,
     FSGLDIV = 0x24,
+    FSCALE = 0x26,
     FSGLMUL = 0x27,
     FSUB = 0x28,
 };
@@ -214,6 +215,11 @@ TEST_F(FpuRounding, ResultsRoundByTheModeAndPrecision)
         {control(RM), FMUL, 0x3p-1074, 0.5, 0x1p-1074, 0},
         {control(RP), FMUL, 0x3p-1074, 0.5, 0x2p-1074, 0},
         {control(RZ), FDIV, 0x3p-1074, 2, 0x1p-1074, 0},
+
+        {control(RZ), FSCALE, 3, -1075, 0x1p-1074, 0},
+        {control(RN), FSCALE, 3, -1075, 0x2p-1074, 0},
+        {control(RP), FSCALE, 1, -1080, 0x1p-1074, 0},
+        {control(RZ), FSCALE, -1.5, 1024, -DBL_MAX, CC_N},
 
         {control(RP), FDIV, 1, 3, pattern(0x3FD5555555555556), 0},
         {control(RZ), FDIV, 1, 3, pattern(0x3FD5555555555555), 0},
