@@ -423,8 +423,11 @@ bool operate(uint32 opmode, double src, uint32 fp_register)
     } else if (opmode == FTST) {
         set_condition_codes(src);
     } else if ((opmode & ~7U) == FSINCOS) {
-        regs.fp_regs[opmode & 7] = with_own_nan(std::cos(src), src);
-        set_result(fp_register, with_own_nan(std::sin(src), src));
+        const auto as_set = [](double value) {
+            return rounds_as_host() ? value : rounded_as_set(exact(value));
+        };
+        regs.fp_regs[opmode & 7] = as_set(with_own_nan(std::cos(src), src));
+        set_result(fp_register, as_set(with_own_nan(std::sin(src), src)));
     } else if (const auto result = result_of(opmode, dst, src)) {
         set_result(fp_register,
                    rounds_as_host() ? *result : rounded_by_control(opmode, dst, src, *result));

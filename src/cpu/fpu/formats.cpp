@@ -151,8 +151,8 @@ double to_host(const Unpacked &number, Rounding rounding = TO_NEAREST)
     return std::bit_cast<double>(pack(DOUBLE, number, rounding));
 }
 
-// The lowest exponent of a normalised number of that many bits that a double holds exactly, at the
-// foot of the double's denormals.
+// The lowest exponent at which a double holds every bit of a number of that many bits. Below it,
+// the lowest bits run past the foot of the denormals.
 int lowest_exponent(int bits)
 {
     return 1 - DOUBLE.bias() - (DOUBLE.fraction_bits + 1 - bits);

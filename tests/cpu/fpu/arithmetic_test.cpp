@@ -253,6 +253,10 @@ TEST_F(FpuArithmetic, SineAndCosineTogether)
     EXPECT_NEAR(fp(7).number(), 0.877582561890, 1e-12);
     EXPECT_EQ(regs.fp_status >> 24, CC_N);
     EXPECT_EQ(operate(FSINCOS + 2, 9, 0), 0.0);  // In one register, the sine remains.
+
+    regs.fp_control = 0x40;  // Single precision.
+    EXPECT_EQ(operate(FSINCOS + 7, 9, 0.5), double(float(std::sin(0.5))));
+    EXPECT_EQ(fp(7), double(float(std::cos(0.5))));
 }
 
 TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
