@@ -16,26 +16,27 @@ constexpr uint32 FPSR_NAN = 0x01000000;
 constexpr uint32 FPSR_CONDITION_BYTE = 0xFF000000;
 constexpr uint32 FPSR_QUOTIENT_BYTE = 0x00FF0000;
 
-constexpr uint32 FPCR_ROUNDING = 0x00F0;  // The precision, bits 7-6, and the mode, bits 5-4.
+constexpr uint32 FPCR_PRECISION = 0x00C0;
 constexpr uint32 FPCR_SINGLE_PRECISION = 0x0040;
+constexpr uint32 FPCR_MODE = 0x0030;
 
 // Bits 5-4 of the control register. They do not change how the host rounds its own arithmetic.
 inline Rounding rounding_mode()
 {
-    return Rounding(regs.fp_control >> 4 & 3);
+    return Rounding((regs.fp_control & FPCR_MODE) >> 4);
 }
 
 // The significant bits that results keep. Extended precision, which a double cannot hold, and
 // the fourth setting, which the manual leaves undefined, keep a double's.
 inline int precision_bits()
 {
-    return (regs.fp_control & 0xC0) == FPCR_SINGLE_PRECISION ? 24 : 53;
+    return (regs.fp_control & FPCR_PRECISION) == FPCR_SINGLE_PRECISION ? 24 : 53;
 }
 
 // Whether results are as the host's arithmetic rounds them: to nearest, as doubles.
 inline bool rounds_as_host()
 {
-    return !(regs.fp_control & FPCR_ROUNDING);
+    return !(regs.fp_control & (FPCR_PRECISION | FPCR_MODE));
 }
 
 inline void replace_status(uint32 field, uint32 bits)
