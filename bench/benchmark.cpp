@@ -63,22 +63,29 @@ double seconds_for(const Job &job, int tries = 9)
     return std::chrono::duration<double>(best).count();
 }
 
-// One of the two Macs that the emulator runs, with the workloads loaded.
+// One of the Macs that the emulator runs, with a program loaded.
 class Guest {
 public:
-    explicit Guest(bool classic) : machine_(classic ? CLASSIC_MAC : MachineModel())
+    Guest(MachineModel model, const char *program) : machine_(model)
     {
-        require(load_m68k_program(classic ? WORKLOADS_68000 : WORKLOADS_68030, WORKLOADS_ADDRESS),
-                "cannot load the workloads");
+        require(load_m68k_program(program, WORKLOADS_ADDRESS), "cannot load the workloads");
     }
 
-    static uint32 run(uint32 workload, uint32 size)
+    explicit Guest(bool classic)
+        : Guest(classic ? CLASSIC_MAC : MachineModel(), classic ? WORKLOADS_68000 : WORKLOADS_68030)
     {
-        return call_m68k_function(WORKLOADS_ADDRESS, {workload, SEED, size});
     }
 
-    // Runs the workload with a counter in front of every handler, and checks its answer.
-    static uint64 count_instructions(uint32 workload, uint32 size)
+    static uint32 run(const std::vector<uint32> &arguments)
+    {
+        return call_m68k_function(WORKLOADS_ADDRESS, arguments);
+    }
+
+    static uint32 run(uint32 workload, uint32 size) { return run({workload, SEED, size}); }
+
+    // Runs the program with a counter in front of every handler, and checks its answer against
+    // the host's.
+    static uint64 count_instructions(const std::vector<uint32> &arguments, uint32 answer)
     {
         static std::vector<OpHandler> handlers;
         static uint64 count;
@@ -89,14 +96,31 @@ public:
                 count++;
                 handlers[opcode](opcode);
             });
-        require(run(workload, size) == run_workload(workload, SEED, size),
-                "the 68k and the host disagree");
+        require(run(arguments) == answer, "the 68k and the host disagree");
         std::ranges::copy(handlers, cpufunctbl);
         return count;
     }
 
+    static uint64 count_instructions(uint32 workload, uint32 size)
+    {
+        return count_instructions({workload, SEED, size}, run_workload(workload, SEED, size));
+    }
+
 private:
     TestMachine machine_;
+};
+
+// The FPU's job, on a 68030 with its coprocessor.
+class FloatingGuest : public Guest {
+public:
+    FloatingGuest() : Guest({CPU_68030, true}, FLOATING_68881) {}
+
+    static uint32 run(uint32 size) { return Guest::run({SEED, size}); }
+
+    static uint64 count_instructions(uint32 size)
+    {
+        return Guest::count_instructions({SEED, size}, run_floating(SEED, size));
+    }
 };
 
 void time_processor(bool classic)
@@ -123,6 +147,24 @@ uint64 count_processor(bool classic, uint32 size)
         for (uint32 workload = 0; workload < WORKLOAD_COUNT; workload++)
             Guest::run(workload, size);
     });
+    return instructions;
+}
+
+void time_floating()
+{
+    const FloatingGuest guest;
+    const auto instructions = double(FloatingGuest::count_instructions(FULL_SIZE));
+    const double emulated = seconds_for([] { FloatingGuest::run(FULL_SIZE); });
+    const double native = seconds_for([] { run_floating(SEED, FULL_SIZE); });
+    std::printf("68881\n  %-16s %22.0f %28.0f\n", "escape times", instructions / emulated / 1e6,
+                emulated / native);
+}
+
+uint64 count_floating(uint32 size)
+{
+    const FloatingGuest guest;
+    const uint64 instructions = FloatingGuest::count_instructions(size);
+    counted_section([size] { FloatingGuest::run(size); });
     return instructions;
 }
 
@@ -207,6 +249,7 @@ int main(int argc, char **argv)
     if (argc == 1) {
         time_processor(true);
         time_processor(false);
+        time_floating();
         time_redraw();
         time_disk_read();
         time_start();
@@ -214,11 +257,13 @@ int main(int argc, char **argv)
     }
 
     const std::string_view job = argv[1];
-    const bool processor = job == "68000" || job == "68030";
+    const bool processor = job == "68000" || job == "68030" || job == "68881";
     const int size = argc == 3 ? std::atoi(argv[2]) : FULL_SIZE;
     require((argc == 2 && (processor || job == "redraw")) ||
                 (argc == 3 && processor && size >= 1 && size <= FULL_SIZE),
-            "usage: benchmark [68000 [SIZE]|68030 [SIZE]|redraw]");
-    const uint64 units = processor ? count_processor(job == "68000", size) : count_redraw();
+            "usage: benchmark [68000 [SIZE]|68030 [SIZE]|68881 [SIZE]|redraw]");
+    const uint64 units = job == "68881" ? count_floating(size)
+                         : processor    ? count_processor(job == "68000", size)
+                                        : count_redraw();
     std::printf("%llu\n", static_cast<unsigned long long>(units));
 }

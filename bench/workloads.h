@@ -11,3 +11,6 @@ enum Workload { SORTING, CHECKSUMS, POINTER_CHASING, CALLS, MULTIPLIES, WORKLOAD
 
 // Gives a number that depends on all of the work.
 uint32_t run_workload(uint32_t workload, uint32_t seed, uint32_t size);
+
+// The same for the FPU, on code compiled for the 68881.
+uint32_t run_floating(uint32_t seed, uint32_t size);

@@ -3,6 +3,7 @@
 #include "cpu/fpu/formats.h"
 #include "cpu/fpu/status.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -61,13 +62,13 @@ double default_nan()
 }
 
 // Hosts differ in the sign and the bits of the NaNs that they compute, so none of theirs is kept.
-// As on the chip, a NaN among the operands is passed on, the destination's first.
+// As on the chip, a NaN among the operands is passed on, made quiet, the destination's first.
 double with_own_nan(double result, double src, double dst = 0)
 {
     if (std::isnan(dst))
-        return dst;
+        return quieted(dst);
     if (std::isnan(src))
-        return src;
+        return quieted(src);
     return std::isnan(result) ? default_nan() : result;
 }
 
@@ -96,20 +97,179 @@ double mantissa_of(double value)
     return value == 0 ? value : std::scalbn(value, -std::ilogb(value));
 }
 
+// An infinite scale is an operand error.
 double scaled(double dst, double src)
 {
-    return std::isinf(dst) ? default_nan() : std::scalbn(dst, to_integer(src, TO_ZERO));
+    if (std::isinf(src))
+        return default_nan();
+    return std::isinf(dst) ? dst : std::scalbn(dst, to_integer(src, TO_ZERO));
 }
 
-// FMUL alone passes on no operand's NaN.
-double product(double dst, double src)
+// The powers of ten that a double holds exactly.
+constexpr int EXACT_POWERS_OF_TEN = 23;
+constexpr auto POWERS_OF_TEN = [] {
+    std::array<double, EXACT_POWERS_OF_TEN> powers{1};
+    for (int n = 1; n < EXACT_POWERS_OF_TEN; n++)
+        powers[n] = powers[n - 1] * 10;
+    return powers;
+}();
+
+// Where the answer is an integer, the host's logarithms and powers may miss it by a unit in the
+// last place, and a program that rounds them down is then one out. These give it exactly.
+double logarithm_2(double value)
 {
-    const FpOperandClass fl_dest = classify(dst);
-    const FpOperandClass fl_source = classify(src);
-    const bool invalid = fl_dest.is_nan || fl_source.is_nan ||
-                         (fl_dest.is_zero && fl_source.is_infinity) ||
-                         (fl_dest.is_infinity && fl_source.is_zero);
-    return invalid ? default_nan() : dst * src;
+    int exponent;
+    return std::frexp(value, &exponent) == 0.5 ? exponent - 1 : std::log2(value);
+}
+
+double logarithm_10(double value)
+{
+    const double result = std::log10(value);
+    const double n = std::nearbyint(result);
+    const bool exact = n >= 0 && n < EXACT_POWERS_OF_TEN && POWERS_OF_TEN[int(n)] == value;
+    return exact ? n : result;
+}
+
+double power_of_2(double value)
+{
+    const bool exact = value == std::trunc(value) && std::fabs(value) <= 1074;
+    return exact ? std::ldexp(1, int(value)) : std::exp2(value);
+}
+
+// Of a negative power, the quotient of two exact numbers, rounded once.
+double power_of_10(double value)
+{
+    const bool exact = value == std::trunc(value) && std::fabs(value) < EXACT_POWERS_OF_TEN;
+    if (!exact)
+        return std::pow(10.0, value);
+    return value < 0 ? 1 / POWERS_OF_TEN[int(-value)] : POWERS_OF_TEN[int(value)];
+}
+
+// A result as the host rounds it, to nearest, and the exact result less that. Only the error's
+// sign counts, and the error is exact where that is cheap. An infinity with an error was rounded
+// up from a finite result. All of them are found with doubles alone, since the host's rounding
+// to nearest is the one thing that every host does exactly.
+struct Rounded {
+    double nearest;
+    double error;
+};
+
+// A result that the host gives exactly.
+Rounded exact(double value)
+{
+    return {value, 0};
+}
+
+bool is_finite_nonzero(double value)
+{
+    return std::isfinite(value) && value != 0;
+}
+
+Rounded overflowing(double nearest)
+{
+    return {nearest, -nearest};
+}
+
+// Rounding down, a sum that cancels out is a negative zero, as is -0 + -0 in every mode. The
+// host's sum of the negated operands has the opposite sign.
+Rounded sum(double a, double b, Rounding rounding)
+{
+    const double s = a + b;
+    if (s == 0 && rounding == DOWNWARD)
+        return exact(negated(negated(a) + negated(b)));
+    if (std::isinf(s) && std::isfinite(a) && std::isfinite(b))
+        return overflowing(s);
+    if (!std::isfinite(s))
+        return exact(s);
+    const double b_part = s - a;
+    return {s, (a - (s - b_part)) + (b - b_part)};
+}
+
+// A number of at most 53 bits as two of at most 26, whose products a double holds exactly.
+std::pair<double, double> halves(double value)
+{
+    const double spread = value * 134217729.0;  // 2^27 + 1
+    const double high = spread - (spread - value);
+    return {high, value - high};
+}
+
+// The exact error of p, the host's product of a and b, for operands whose product is neither
+// denormal nor beyond a double's range.
+double product_error(double a, double b, double p)
+{
+    const auto [a_high, a_low] = halves(a);
+    const auto [b_high, b_low] = halves(b);
+    return ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
+}
+
+// Of a product and of a quotient, the error is found between the mantissas of the operands, from
+// 0.5 to 1, with the host's result scaled to them. Where that result is denormal, the two differ
+// by less than half of it, and their difference is exact.
+Rounded product(double a, double b)
+{
+    const double p = a * b;
+    if (!is_finite_nonzero(a) || !is_finite_nonzero(b))
+        return exact(p);
+    if (std::isinf(p))
+        return overflowing(p);
+    int a_exponent, b_exponent;
+    const double a_mantissa = std::frexp(a, &a_exponent);
+    const double b_mantissa = std::frexp(b, &b_exponent);
+    const double mantissas = a_mantissa * b_mantissa;
+    const double nearest = std::ldexp(p, -(a_exponent + b_exponent));
+    return {p, (mantissas - nearest) + product_error(a_mantissa, b_mantissa, mantissas)};
+}
+
+// The error has the sign of the remainder, the dividend less the quotient times the divisor, when
+// the divisor is positive.
+Rounded quotient(double a, double b)
+{
+    const double q = a / b;
+    if (!is_finite_nonzero(a) || !is_finite_nonzero(b))
+        return exact(q);
+    if (std::isinf(q))
+        return overflowing(q);
+    int a_exponent, b_exponent;
+    const double a_mantissa = std::frexp(a, &a_exponent);
+    const double b_mantissa = std::frexp(b, &b_exponent);
+    const double nearest = std::ldexp(q, b_exponent - a_exponent);
+    const double p = nearest * b_mantissa;
+    const double remainder = (a_mantissa - p) - product_error(nearest, b_mantissa, p);
+    return {q, b_mantissa < 0 ? negated(remainder) : remainder};
+}
+
+// The error has the sign of the operand less the square of the root.
+Rounded square_root(double value)
+{
+    const double root = std::sqrt(value);
+    if (!is_finite_nonzero(value) || value < 0)
+        return exact(root);
+    int exponent;
+    double mantissa = std::frexp(value, &exponent);
+    if (exponent & 1) {
+        mantissa *= 2;
+        exponent--;
+    }
+    const double nearest = std::ldexp(root, -exponent / 2);
+    const double square = nearest * nearest;
+    return {root, (mantissa - square) - product_error(nearest, nearest, square)};
+}
+
+double rounded_as_set(const Rounded &result, int bits = precision_bits())
+{
+    return rounded_result(result.nearest, result.error, rounding_mode(), bits);
+}
+
+// The operands keep their top 24 bits, and the result is rounded to them, whatever precision the
+// control register sets.
+double single_product(double dst, double src)
+{
+    return rounded_as_set(product(single_mantissa(dst), single_mantissa(src)), 24);
+}
+
+double single_quotient(double dst, double src)
+{
+    return rounded_as_set(quotient(single_mantissa(dst), single_mantissa(src)), 24);
 }
 
 // The lowest seven bits of the quotient's magnitude, truncated. Each step takes away a multiple of
@@ -176,25 +336,25 @@ std::optional<double> monadic(uint32 opmode, double src)
     case FATANH: return std::atanh(src);
     case FETOX: return std::exp(src);
     case FETOXM1: return std::expm1(src);
-    case FTWOTOX: return std::pow(2.0, src);
-    case FTENTOX: return std::pow(10.0, src);
+    case FTWOTOX: return power_of_2(src);
+    case FTENTOX: return power_of_10(src);
     case FLOGN: return std::log(src);
     case FLOGNP1: return std::log1p(src);
-    case FLOG10: return std::log10(src);
-    case FLOG2: return std::log(src) / std::numbers::ln2;
+    case FLOG10: return logarithm_10(src);
+    case FLOG2: return logarithm_2(src);
     default: return std::nullopt;
     }
 }
 
-// FSGLDIV and FSGLMUL do not round to single precision.
 std::optional<double> dyadic(uint32 opmode, double dst, double src)
 {
     switch (opmode) {
     case FADD: return dst + src;
     case FSUB: return dst - src;
-    case FSGLMUL: return dst * src;
-    case FDIV:
-    case FSGLDIV: return dst / src;
+    case FMUL: return dst * src;
+    case FDIV: return dst / src;
+    case FSGLMUL: return single_product(dst, src);
+    case FSGLDIV: return single_quotient(dst, src);
     case FMOD: return remainder_of(dst, src, TO_ZERO);
     case FREM: return remainder_of(dst, src, TO_NEAREST);
     case FSCALE: return scaled(dst, src);
@@ -202,13 +362,13 @@ std::optional<double> dyadic(uint32 opmode, double dst, double src)
     }
 }
 
+// As the host rounds, to nearest and to a double.
 std::optional<double> result_of(uint32 opmode, double dst, double src)
 {
     switch (opmode) {
-    case FMOVE: return src;
-    case FNEG: return negated(src);
-    case FABS: return absolute(src);
-    case FMUL: return product(dst, src);
+    case FMOVE: return quieted(src);
+    case FNEG: return negated(quieted(src));
+    case FABS: return absolute(quieted(src));
     default: break;
     }
     if (const auto result = monadic(opmode, src))
@@ -216,6 +376,41 @@ std::optional<double> result_of(uint32 opmode, double dst, double src)
     if (const auto result = dyadic(opmode, dst, src))
         return with_own_nan(*result, src, dst);
     return std::nullopt;
+}
+
+// A result that is denormal, or beyond a double's range, differs from the exact one by less than
+// itself, and so does the destination from the result scaled back.
+Rounded scaled_with_error(double dst, double src)
+{
+    const double result = scaled(dst, src);
+    if (!is_finite_nonzero(dst) || !std::isfinite(src))
+        return exact(result);
+    return {result, dst - std::scalbn(result, -to_integer(src, TO_ZERO))};
+}
+
+// Finds the error of the operations that the control register rounds exactly.
+std::optional<Rounded> dyadic_by_control(uint32 opmode, double dst, double src)
+{
+    switch (opmode) {
+    case FSCALE: return scaled_with_error(dst, src);
+    case FADD: return sum(dst, src, rounding_mode());
+    case FSUB: return sum(dst, negated(src), rounding_mode());
+    case FMUL: return product(dst, src);
+    case FDIV: return quotient(dst, src);
+    default: return std::nullopt;
+    }
+}
+
+// The result again, as the control register's mode and precision say. Other results than these
+// are taken as exact, the transcendental functions' as the host gives them, and are rounded to
+// the precision.
+[[gnu::noinline]] double rounded_by_control(uint32 opmode, double dst, double src, double result)
+{
+    if (std::isnan(result))
+        return result;
+    if (const auto rounded = dyadic_by_control(opmode, dst, src))
+        return rounded_as_set(*rounded);
+    return rounded_as_set(opmode == FSQRT ? square_root(src) : exact(result));
 }
 
 }  // namespace
@@ -228,10 +423,14 @@ bool operate(uint32 opmode, double src, uint32 fp_register)
     } else if (opmode == FTST) {
         set_condition_codes(src);
     } else if ((opmode & ~7U) == FSINCOS) {
-        regs.fp_regs[opmode & 7] = with_own_nan(std::cos(src), src);
-        set_result(fp_register, with_own_nan(std::sin(src), src));
+        const auto as_set = [](double value) {
+            return rounds_as_host() ? value : rounded_as_set(exact(value));
+        };
+        regs.fp_regs[opmode & 7] = as_set(with_own_nan(std::cos(src), src));
+        set_result(fp_register, as_set(with_own_nan(std::sin(src), src)));
     } else if (const auto result = result_of(opmode, dst, src)) {
-        set_result(fp_register, *result);
+        set_result(fp_register,
+                   rounds_as_host() ? *result : rounded_by_control(opmode, dst, src, *result));
     } else {
         return false;
     }
@@ -240,32 +439,36 @@ bool operate(uint32 opmode, double src, uint32 fp_register)
 
 std::optional<double> rom_constant(uint32 offset)
 {
+    // Each as the double nearest to it, and whether the constant lies above or below that.
+    constexpr double ABOVE = 1, BELOW = -1;
+    Rounded constant;
     switch (offset) {
-    case 0x00: return std::numbers::pi;
-    case 0x0B: return 0.30102999566398119521;  // log10(2)
-    case 0x0C: return std::numbers::e;
-    case 0x0D: return std::numbers::log2e;
-    case 0x0E: return std::numbers::log10e;
-    case 0x0F: return 0.0;
-    case 0x30: return std::numbers::ln2;
-    case 0x31: return std::numbers::ln10;
-    case 0x32: return 1e0;
-    case 0x33: return 1e1;
-    case 0x34: return 1e2;
-    case 0x35: return 1e4;
-    case 0x36: return 1e8;
-    case 0x37: return 1e16;
-    case 0x38: return 1e32;
-    case 0x39: return 1e64;
-    case 0x3A: return 1e128;
-    case 0x3B: return 1e256;
+    case 0x00: constant = {std::numbers::pi, ABOVE}; break;
+    case 0x0B: constant = {0.30102999566398119521, BELOW}; break;  // log10(2)
+    case 0x0C: constant = {std::numbers::e, ABOVE}; break;
+    case 0x0D: constant = {std::numbers::log2e, ABOVE}; break;
+    case 0x0E: constant = {std::numbers::log10e, ABOVE}; break;
+    case 0x0F: constant = exact(0.0); break;
+    case 0x30: constant = {std::numbers::ln2, ABOVE}; break;
+    case 0x31: constant = {std::numbers::ln10, BELOW}; break;
+    case 0x32: constant = exact(1e0); break;
+    case 0x33: constant = exact(1e1); break;
+    case 0x34: constant = exact(1e2); break;
+    case 0x35: constant = exact(1e4); break;
+    case 0x36: constant = exact(1e8); break;
+    case 0x37: constant = exact(1e16); break;
+    case 0x38: constant = {1e32, BELOW}; break;
+    case 0x39: constant = {1e64, BELOW}; break;
+    case 0x3A: constant = {1e128, BELOW}; break;
+    case 0x3B: constant = {1e256, BELOW}; break;
     // 10^512 to 10^4096, which a double cannot hold. The nearest that it can is an infinity.
     case 0x3C:
     case 0x3D:
     case 0x3E:
-    case 0x3F: return std::numeric_limits<double>::infinity();
+    case 0x3F: constant = overflowing(std::numeric_limits<double>::infinity()); break;
     default: return std::nullopt;
     }
+    return rounds_as_host() ? constant.nearest : rounded_as_set(constant);
 }
 
 }  // namespace fpu

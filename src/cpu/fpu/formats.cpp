@@ -43,6 +43,10 @@ constexpr int EXTENDED_BIAS = 0x3FFF;
 constexpr uint32 PACKED_EXPONENT_SIGN = 0x40000000;
 constexpr uint32 PACKED_NOT_FINITE = 0x7FFF0000;
 constexpr int PACKED_FRACTION_DIGITS = 16;
+constexpr int PACKED_DIGITS = PACKED_FRACTION_DIGITS + 1;
+
+// Enough for all of the significant digits of any double, which are at most 767.
+constexpr int EXACT_DECIMAL_DIGITS = 770;
 
 uint64 join(uint32 high, uint32 low)
 {
@@ -67,39 +71,74 @@ Unpacked unpack(Layout layout, uint64 bits)
     return {negative, true, field - layout.bias(), INTEGER_BIT | fraction};
 }
 
-// Halfway cases go to the even neighbour. The count is at least 1.
-uint64 shift_right_rounding(uint64 value, int count)
+constexpr uint64 HALF = 1ULL << 63;
+
+// Whether a magnitude whose dropped bits are these rounds up to the next one that the format holds.
+bool rounds_up(Rounding rounding, bool negative, bool odd, uint64 dropped)
 {
-    if (count > 64)
-        return 0;
-    const uint64 kept = value >> (count - 1) >> 1;
-    const uint64 lost = value << (64 - count);
-    constexpr uint64 HALF = 1ULL << 63;
-    return kept + (lost > HALF || (lost == HALF && (kept & 1)));
+    switch (rounding) {
+    case TO_NEAREST: return dropped > HALF || (dropped == HALF && odd);
+    case TO_ZERO: return false;
+    case DOWNWARD: return negative && dropped;
+    default: return !negative && dropped;
+    }
 }
 
-uint64 pack_magnitude(Layout layout, const Unpacked &number)
+// Keeps that many significant bits, and none below 2^(lowest - bits + 1), the lowest unit of the
+// format's denormals. Rounding may carry into the next exponent, and beyond the format's range.
+Unpacked rounded_to(const Unpacked &number, int bits, int lowest, Rounding rounding)
+{
+    const int count = 64 - bits + std::max(lowest - number.exponent, 0);
+    if (!number.finite || number.mantissa == 0 || count == 0)
+        return number;
+    uint64 kept = 0, dropped = 1;  // Below half, where every bit is dropped.
+    if (count < 64) {
+        kept = number.mantissa >> count;
+        dropped = number.mantissa << (64 - count);
+    } else if (count == 64) {
+        dropped = number.mantissa;
+    }
+    kept += rounds_up(rounding, number.negative, kept & 1, dropped);
+    if (kept == 0)
+        return {number.negative, true, 0, 0};
+    return normalised(number.negative, number.exponent + count, kept);
+}
+
+// What a result too large for the format becomes. Rounding toward zero, or away from the result's
+// side, gives the largest finite number instead of an infinity.
+uint64 overflowed(Layout layout, bool negative, Rounding rounding)
 {
     const uint64 infinity = uint64(layout.top_exponent()) << layout.fraction_bits;
-    const uint64 fraction = (number.mantissa & ~INTEGER_BIT) >> layout.spare_bits();
+    const bool to_infinity = rounding == TO_NEAREST || rounding == (negative ? DOWNWARD : UPWARD);
+    return to_infinity ? infinity : infinity - 1;
+}
+
+uint64 pack_magnitude(Layout layout, const Unpacked &number, Rounding rounding)
+{
+    const uint64 infinity = uint64(layout.top_exponent()) << layout.fraction_bits;
     if (!number.finite) {
         // A NaN whose set bits are all cut off must not become an infinity.
+        const uint64 fraction = (number.mantissa & ~INTEGER_BIT) >> layout.spare_bits();
         const uint64 quiet_bit = 1ULL << (layout.fraction_bits - 1);
         return infinity | (number.mantissa && !fraction ? quiet_bit : fraction);
     }
-    if (number.mantissa == 0)
+    const int lowest = 1 - layout.bias();
+    const Unpacked kept = rounded_to(number, layout.fraction_bits + 1, lowest, rounding);
+    if (kept.mantissa == 0)
         return 0;
-    const int field = number.exponent + layout.bias();
-    if (field >= layout.top_exponent())
-        return infinity;
-    if (field <= 0)
-        return shift_right_rounding(number.mantissa, layout.spare_bits() + 1 - field);
-    return uint64(field) << layout.fraction_bits | fraction;
+    if (kept.exponent + layout.bias() >= layout.top_exponent())
+        return overflowed(layout, number.negative, rounding);
+    // A denormal has the lowest exponent, without the integer bit.
+    const int field = std::max(kept.exponent, lowest - 1) + layout.bias();
+    const int shift = layout.spare_bits() + std::max(lowest - kept.exponent, 0);
+    const uint64 fraction_mask = (1ULL << layout.fraction_bits) - 1;
+    return uint64(field) << layout.fraction_bits | (kept.mantissa >> shift & fraction_mask);
 }
 
-uint64 pack(Layout layout, const Unpacked &number)
+uint64 pack(Layout layout, const Unpacked &number, Rounding rounding)
 {
-    return uint64(number.negative) << layout.sign_position() | pack_magnitude(layout, number);
+    return uint64(number.negative) << layout.sign_position() |
+           pack_magnitude(layout, number, rounding);
 }
 
 Unpacked from_host(double value)
@@ -107,9 +146,16 @@ Unpacked from_host(double value)
     return unpack(DOUBLE, std::bit_cast<uint64>(value));
 }
 
-double to_host(const Unpacked &number)
+double to_host(const Unpacked &number, Rounding rounding = TO_NEAREST)
 {
-    return std::bit_cast<double>(pack(DOUBLE, number));
+    return std::bit_cast<double>(pack(DOUBLE, number, rounding));
+}
+
+// The lowest exponent at which a double holds every bit of a number of that many bits. Below it,
+// the lowest bits run past the foot of the denormals.
+int lowest_exponent(int bits)
+{
+    return 1 - DOUBLE.bias() - (DOUBLE.fraction_bits + 1 - bits);
 }
 
 // Writes the lowest nibbles as characters. One above 9 gives no digit, and so ends the number.
@@ -118,15 +164,6 @@ char *write_digits(char *text, uint64 nibbles, int count)
     while (count--)
         *text++ = char('0' + (nibbles >> 4 * count & 0xF));
     return text;
-}
-
-// Reads a run of digits as nibbles, and steps over it.
-uint64 read_digits(const char *&text)
-{
-    uint64 nibbles = 0;
-    while (*text >= '0' && *text <= '9')
-        nibbles = nibbles << 4 | uint64(*text++ - '0');
-    return nibbles;
 }
 
 }  // namespace
@@ -141,18 +178,21 @@ double from_double(const DoubleImage &image)
     return std::bit_cast<double>(join(image[0], image[1]));
 }
 
-double from_extended(const ExtendedImage &image)
+double from_extended(const ExtendedImage &image, Rounding rounding)
 {
     const bool negative = image[0] & SIGN_BIT;
     const int field = int(image[0] >> 16) & EXTENDED_TOP_EXPONENT;
     const uint64 mantissa = join(image[1], image[2]);
     if (field == EXTENDED_TOP_EXPONENT)
         return to_host({negative, false, 0, mantissa & ~INTEGER_BIT});
-    return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa));
+    return to_host(normalised(negative, field - EXTENDED_BIAS, mantissa), rounding);
 }
 
+// An infinity or a NaN has every bit of the exponent set, and the mantissa of an extended one.
 double from_packed(const PackedImage &image)
 {
+    if ((image[0] & PACKED_NOT_FINITE) == PACKED_NOT_FINITE)
+        return from_extended(image, TO_NEAREST);
     char text[sizeof "-1.2345678901234567E-123"] = {};
     char *end = text;
     *end++ = image[0] & SIGN_BIT ? '-' : '+';
@@ -165,9 +205,9 @@ double from_packed(const PackedImage &image)
     return std::strtod(text, nullptr);
 }
 
-uint32 to_single(double value)
+uint32 to_single(double value, Rounding rounding)
 {
-    return uint32(pack(SINGLE, from_host(value)));
+    return uint32(pack(SINGLE, from_host(value), rounding));
 }
 
 DoubleImage to_double(double value)
@@ -187,24 +227,81 @@ ExtendedImage to_extended(double value)
             uint32(mantissa)};
 }
 
-PackedImage to_packed(double value)
+PackedImage to_packed(double value, int k_factor, Rounding rounding)
 {
     const Unpacked number = from_host(value);
     uint32 head = number.negative ? SIGN_BIT : 0;
     if (!number.finite)
         return {head | PACKED_NOT_FINITE, uint32(number.mantissa >> 32), uint32(number.mantissa)};
+    if (number.mantissa == 0)
+        return {head, 0, 0};
 
-    char text[32];
-    std::snprintf(text, sizeof text, "%.16e", std::fabs(value));
-    const char *next = text;
-    head |= uint32(read_digits(next));
-    next++;  // The point.
-    const uint64 fraction = read_digits(next);
-    next++;  // The e.
-    if (*next++ == '-')
+    // Every digit of the double's decimal expansion, which ends within the text, so that it can
+    // be rounded in any mode: "d.ddd...e-ddd".
+    char text[2 + EXACT_DECIMAL_DIGITS + sizeof "e-324"];
+    std::snprintf(text, sizeof text, "%.*e", EXACT_DECIMAL_DIGITS - 1, std::fabs(value));
+    text[1] = text[0];
+    char *const digits = text + 1;  // Over the point.
+    int exponent = std::atoi(digits + EXACT_DECIMAL_DIGITS + 1);
+
+    // A k-factor above 0 counts significant digits, and one of 0 or below the digits after the
+    // decimal point. There is at least one, and at most what the format holds.
+    const int length =
+        std::clamp(k_factor > 0 ? k_factor : exponent + 1 - k_factor, 1, PACKED_DIGITS);
+    char *const end = digits + EXACT_DECIMAL_DIGITS;
+    const bool below_half = digits[length] < '5';
+    const bool beyond = std::any_of(digits + length + 1, end, [](char c) { return c != '0'; });
+    const uint64 dropped =
+        below_half ? (digits[length] != '0' || beyond) : HALF + (digits[length] > '5' || beyond);
+    std::fill(digits + length, digits + PACKED_DIGITS, '0');
+    if (rounds_up(rounding, number.negative, digits[length - 1] & 1, dropped)) {
+        // Adds one at the last digit kept, carrying past nines.
+        int place = length - 1;
+        while (place >= 0 && digits[place] == '9')
+            digits[place--] = '0';
+        if (place < 0) {
+            digits[0] = '1';
+            exponent++;
+        } else {
+            digits[place]++;
+        }
+    }
+
+    head |= uint32(digits[0] - '0');
+    if (exponent < 0)
         head |= PACKED_EXPONENT_SIGN;
-    head |= uint32(read_digits(next)) << 16;
+    for (int place = 0, rest = std::abs(exponent); place < 3; place++, rest /= 10)
+        head |= uint32(rest % 10) << (16 + 4 * place);
+    uint64 fraction = 0;
+    for (int place = 1; place < PACKED_DIGITS; place++)
+        fraction = fraction << 4 | uint64(digits[place] - '0');
     return {head, uint32(fraction >> 32), uint32(fraction)};
+}
+
+double rounded_result(double nearest, double error, Rounding rounding, int bits)
+{
+    Unpacked number = from_host(nearest);
+    if (error != 0 && !number.finite)
+        return std::bit_cast<double>(uint64(number.negative) << DOUBLE.sign_position() |
+                                     overflowed(DOUBLE, number.negative, rounding));
+    if (error != 0 && number.mantissa == 0)
+        number = {number.negative, true, lowest_exponent(bits) - bits - 1,
+                  INTEGER_BIT};  // Underflow.
+    else if (error != 0 && (error < 0) == number.negative)
+        number.mantissa |= 1;  // The bits below the host's are set.
+    else if (error != 0 && number.mantissa == INTEGER_BIT)
+        number = {number.negative, true, number.exponent - 1, ~0ULL};
+    else if (error != 0)
+        number.mantissa--;
+    return to_host(rounded_to(number, bits, lowest_exponent(bits), rounding), rounding);
+}
+
+double single_mantissa(double value)
+{
+    Unpacked number = from_host(value);
+    if (number.finite)
+        number.mantissa &= ~0ULL << (64 - SINGLE.fraction_bits - 1);
+    return to_host(number);
 }
 
 // The host rounds to nearest, since nothing here changes its mode.

@@ -1,12 +1,15 @@
 // Conversions between the FPU's data formats and the host doubles in its registers.
 //
-// Among single, double and extended, surplus precision is cut off, a value too large becomes an
-// infinity, and one too small becomes the nearest denormal.
+// Among single, double and extended, surplus precision is rounded off by the control register's
+// mode, into the denormals too; a value too large becomes an infinity or the largest finite
+// number, as the mode says.
 #pragma once
 
 #include "types.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
 
 namespace fpu {
 
@@ -20,13 +23,30 @@ using PackedImage = std::array<uint32, 3>;
 
 double from_single(uint32 image);
 double from_double(const DoubleImage &image);
-double from_extended(const ExtendedImage &image);
+double from_extended(const ExtendedImage &image, Rounding rounding);
 double from_packed(const PackedImage &image);
 
-uint32 to_single(double value);
+uint32 to_single(double value, Rounding rounding);
 DoubleImage to_double(double value);
 ExtendedImage to_extended(double value);
-PackedImage to_packed(double value);  // Always 17 digits.
+// With the digits that the k-factor asks for, rounded by the mode.
+PackedImage to_packed(double value, int k_factor, Rounding rounding);
+
+// Rounds again a result that the host rounded to nearest: by the mode, and to that many significant
+// bits. The error's sign says on which side of it the exact result lies, and an error with an
+// infinity says that the exact result was finite.
+double rounded_result(double nearest, double error, Rounding rounding, int bits = 53);
+
+// A NaN with its quiet bit, the top bit of the fraction, set. Anything else as it is.
+inline double quieted(double value)
+{
+    constexpr uint64 QUIET_BIT = 1ULL << 51;
+    return std::isnan(value) ? std::bit_cast<double>(std::bit_cast<uint64>(value) | QUIET_BIT)
+                             : value;
+}
+
+// Drops all but the top 24 bits of the mantissa.
+double single_mantissa(double value);
 
 // To an integral value. To nearest, halfway cases go to the even neighbour.
 double rounded(double value, Rounding rounding);

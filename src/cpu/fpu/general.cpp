@@ -122,7 +122,7 @@ bool move_multiple(uint32 opcode, uint16 command)
         if (command & OUT_OF_FPU)
             write_image(address, to_extended(value));
         else
-            value = from_extended(read_image<ExtendedImage>(address));
+            value = from_extended(read_image<ExtendedImage>(address), rounding_mode());
         if (upward)
             address += sizeof(ExtendedImage);
     }
@@ -136,7 +136,7 @@ bool run_command(uint32 opcode, uint16 command)
     case OPERATE_ON_REGISTER:
     case OPERATE_ON_OPERAND: return run_operation(opcode, command);
     case STORE_REGISTER:
-        return put_fp_value(regs.fp_regs[fp_register_of(command)], opcode, command);
+        return put_fp_value(quieted(regs.fp_regs[fp_register_of(command)]), opcode, command);
     case LOAD_CONTROL:
     case STORE_CONTROL: return move_control(opcode, command);
     case LOAD_MULTIPLE:

@@ -12,8 +12,8 @@ namespace {
 constexpr uint16 OPERAND_IS_EXTERNAL = 0x4000;
 
 // Operand sizes by format. The stack and the instruction stream, sz2, keep to whole words.
-constexpr uint8 sz1[] = {4, 4, 12, 12, 2, 8, 1, 0};
-constexpr uint8 sz2[] = {4, 4, 12, 12, 2, 8, 2, 0};
+constexpr uint8 sz1[] = {4, 4, 12, 12, 2, 8, 1, 12};
+constexpr uint8 sz2[] = {4, 4, 12, 12, 2, 8, 2, 12};
 
 uint32 format_field(uint16 command)
 {
@@ -57,7 +57,8 @@ std::optional<double> load_memory(uint32 address, Format format)
     case Format::Long: return int32(mac_read32(address));
     case Format::Single: return from_single(mac_read32(address));
     case Format::Double: return from_double(read_image<DoubleImage>(address));
-    case Format::Extended: return from_extended(read_image<ExtendedImage>(address));
+    case Format::Extended:
+        return from_extended(read_image<ExtendedImage>(address), rounding_mode());
     case Format::Packed: return from_packed(read_image<PackedImage>(address));
     default: return std::nullopt;
     }
@@ -85,21 +86,32 @@ bool store_data_register(uint32 number, Format format, double value)
     case Format::Byte: merge_data_register(number, 0xFF, integer(value, format)); return true;
     case Format::Word: merge_data_register(number, 0xFFFF, integer(value, format)); return true;
     case Format::Long: data_register(number) = integer(value, format); return true;
-    case Format::Single: data_register(number) = to_single(value); return true;
+    case Format::Single: data_register(number) = to_single(value, rounding_mode()); return true;
     default: return false;
     }
 }
 
-bool store_memory(uint32 address, Format format, double value)
+// Of a packed store: in the command word, or in the data register that it names. Seven bits,
+// signed.
+int k_factor(uint16 command, Format format)
+{
+    const uint32 bits = format == Format::PackedDynamic ? data_register(command >> 4 & 7) : command;
+    return int(bits << 25) >> 25;
+}
+
+bool store_memory(uint32 address, uint16 command, Format format, double value)
 {
     switch (format) {
     case Format::Byte: mac_write8(address, uint8(integer(value, format))); return true;
     case Format::Word: mac_write16(address, uint16(integer(value, format))); return true;
     case Format::Long: mac_write32(address, integer(value, format)); return true;
-    case Format::Single: mac_write32(address, to_single(value)); return true;
+    case Format::Single: mac_write32(address, to_single(value, rounding_mode())); return true;
     case Format::Double: write_image(address, to_double(value)); return true;
     case Format::Extended: write_image(address, to_extended(value)); return true;
-    case Format::Packed: write_image(address, to_packed(value)); return true;
+    case Format::Packed:
+    case Format::PackedDynamic:
+        write_image(address, to_packed(value, k_factor(command, format), rounding_mode()));
+        return true;
     default: return false;
     }
 }
@@ -168,7 +180,7 @@ bool put_fp_value(double value, uint32 opcode, uint16 command)
     if (mode_of(opcode) == Dreg)
         return store_data_register(register_of(opcode), Format(field), value);
     const auto address = operand_address(opcode, Format(field));
-    return address && store_memory(*address, Format(field), value);
+    return address && store_memory(*address, command, Format(field), value);
 }
 
 void refuse(uint32 opcode, uint32 address)

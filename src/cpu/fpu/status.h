@@ -1,11 +1,11 @@
 // The FPU's status register, the kinds of value that its condition codes tell apart, and the
-// rounding mode that its control register sets.
+// rounding mode and precision that its control register sets.
 #pragma once
 
 #include "cpu/fpu/formats.h"
 #include "cpu/registers.h"
 
-#include <cmath>
+#include <bit>
 
 namespace fpu {
 
@@ -16,24 +16,27 @@ constexpr uint32 FPSR_NAN = 0x01000000;
 constexpr uint32 FPSR_CONDITION_BYTE = 0xFF000000;
 constexpr uint32 FPSR_QUOTIENT_BYTE = 0x00FF0000;
 
-struct FpOperandClass {
-    bool finite_nonzero;
-    bool is_zero;
-    bool is_infinity;
-    bool is_nan;
-    bool is_negative;  // The sign bit, which zeros and NaNs have too.
-};
-
-inline FpOperandClass classify(double value)
-{
-    return {std::isfinite(value) && value != 0, value == 0, std::isinf(value), std::isnan(value),
-            std::signbit(value)};
-}
+constexpr uint32 FPCR_PRECISION = 0x00C0;
+constexpr uint32 FPCR_SINGLE_PRECISION = 0x0040;
+constexpr uint32 FPCR_MODE = 0x0030;
 
 // Bits 5-4 of the control register. They do not change how the host rounds its own arithmetic.
 inline Rounding rounding_mode()
 {
-    return Rounding(regs.fp_control >> 4 & 3);
+    return Rounding((regs.fp_control & FPCR_MODE) >> 4);
+}
+
+// The significant bits that results keep. Extended precision, which a double cannot hold, and
+// the fourth setting, which the manual leaves undefined, keep a double's.
+inline int precision_bits()
+{
+    return (regs.fp_control & FPCR_PRECISION) == FPCR_SINGLE_PRECISION ? 24 : 53;
+}
+
+// Whether results are as the host's arithmetic rounds them: to nearest, as doubles.
+inline bool rounds_as_host()
+{
+    return !(regs.fp_control & (FPCR_PRECISION | FPCR_MODE));
 }
 
 inline void replace_status(uint32 field, uint32 bits)
@@ -41,12 +44,23 @@ inline void replace_status(uint32 field, uint32 bits)
     regs.fp_status = (regs.fp_status & ~field) | bits;
 }
 
+// Read from the bits, which is quicker than asking the host what kind of number they make.
+inline uint32 condition_codes(double value)
+{
+    constexpr uint64 INFINITY_MAGNITUDE = 0xFFEULL << 52;  // Without the sign, shifted out.
+    const auto bits = std::bit_cast<uint64>(value);
+    const uint64 magnitude = bits << 1;
+    const uint32 sign = bits >> 63 ? FPSR_N : 0;
+    if (magnitude == 0)
+        return sign | FPSR_Z;
+    if (magnitude < INFINITY_MAGNITUDE)
+        return sign;
+    return sign | (magnitude == INFINITY_MAGNITUDE ? FPSR_I : FPSR_NAN);
+}
+
 inline void set_condition_codes(double value)
 {
-    const FpOperandClass kind = classify(value);
-    replace_status(FPSR_CONDITION_BYTE,
-                   (kind.is_negative ? FPSR_N : 0) | (kind.is_zero ? FPSR_Z : 0) |
-                       (kind.is_infinity ? FPSR_I : 0) | (kind.is_nan ? FPSR_NAN : 0));
+    replace_status(FPSR_CONDITION_BYTE, condition_codes(value));
 }
 
 inline void set_result(uint32 fp_register, double value)

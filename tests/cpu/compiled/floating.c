@@ -1,5 +1,5 @@
 // Floating-point C whose results must match the host's to the last bit. The FPU computes in double
-// precision and truncates what it stores as a float, so every float here is exact.
+// precision, and the host in each type's own, so every float here is exact.
 #include "programs.h"
 
 #include "digest.h"

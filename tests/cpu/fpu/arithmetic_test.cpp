@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -15,7 +16,11 @@ enum Opmode : uint16 {
     FETOXM1 = 0x08,
     FASIN = 0x0C,
     FATANH = 0x0D,
+    FTWOTOX = 0x11,
+    FTENTOX = 0x12,
     FLOGN = 0x14,
+    FLOG10 = 0x15,
+    FLOG2 = 0x16,
     FABS = 0x18,
     FNEG = 0x1A,
     FGETEXP = 0x1E,
@@ -40,17 +45,7 @@ bool is_assigned(uint16 opmode)
     return !gaps.contains(opmode) && (opmode <= FSUB || (opmode >= FSINCOS && opmode <= FTST));
 }
 
-class FpuArithmetic : public Fpu {
-protected:
-    // Runs the operation from FP5 to FP2.
-    static Value operate(uint16 opmode, Value dst, Value src)
-    {
-        set_fp(2, dst);
-        set_fp(5, src);
-        execute({0xF200, uint16(0x1500 | opmode)});
-        return fp(2);
-    }
-};
+using FpuArithmetic = Fpu;
 
 TEST_F(FpuArithmetic, ResultsAndConditionCodes)
 {
@@ -60,12 +55,11 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         uint32 codes;
     } cases[] = {
         {FMOVE, 9, -0.0, -0.0, CC_N | CC_Z},
-        {FMOVE, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
         {FINTRZ, 9, -2.7, -2, CC_N},
         {FINTRZ, 9, 1e300, 1e300, 0},
         {FABS, 9, -INF, INF, CC_I},
         {FABS, 9, -0.0, 0.0, CC_Z},
-        {FABS, 9, NEGATIVE_NAN, pattern(0x7FF4000000000000), CC_NAN},
+        {FABS, 9, NEGATIVE_NAN, pattern(0x7FFC000000000000), CC_NAN},
         {FNEG, 9, 0.0, -0.0, CC_N | CC_Z},
         {FNEG, 9, QUIET_NAN, pattern(0xFFF8000000000000), CC_N | CC_NAN},
         {FSQRT, QUIET_NAN, 6.25, 2.5, 0},
@@ -77,8 +71,6 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FADD, 1, -1, 0.0, CC_Z},
         {FSUB, 1, 3, -2, CC_N},
         {FDIV, -1, 0, -INF, CC_N | CC_I},
-        {FSGLDIV, 1, 3, 1.0 / 3, 0},
-        {FSGLMUL, 0.1, 3, 0.1 * 3, 0},
         {FMUL, -INF, 3, -INF, CC_N | CC_I},
         {FMUL, 0, -3, -0.0, CC_N | CC_Z},
 
@@ -88,10 +80,7 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FSUB, INF, INF, DEFAULT_NAN, CC_NAN},
         {FDIV, 0, 0, DEFAULT_NAN, CC_NAN},
         {FMUL, 0, -INF, DEFAULT_NAN, CC_NAN},
-        {FMUL, 2, NEGATIVE_NAN, DEFAULT_NAN, CC_NAN},
         {FSQRT, 9, QUIET_NAN, QUIET_NAN, CC_NAN},
-        {FADD, 1, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
-        {FADD, QUIET_NAN, NEGATIVE_NAN, QUIET_NAN, CC_NAN},
 
         {FGETEXP, 9, 8, 3, 0},
         {FGETEXP, 9, 0x1p-1074, -1074, CC_N},
@@ -102,14 +91,11 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FGETMAN, 9, 0x3p-1074, 1.5, 0},
         {FGETMAN, 9, -0.0, -0.0, CC_N | CC_Z},
         {FGETMAN, 9, -INF, DEFAULT_NAN, CC_NAN},
-        {FGETMAN, 9, NEGATIVE_NAN, NEGATIVE_NAN, CC_N | CC_NAN},
         {FSCALE, 1, 3.9, 8, 0},
         {FSCALE, -1, 2000, -INF, CC_N | CC_I},
         {FSCALE, 2, 1e300, INF, CC_I},
         {FSCALE, 3, -1074, 0x3p-1074, 0},
-        {FSCALE, -0.1, -INF, -0.0, CC_N | CC_Z},
         {FSCALE, -0.0, 5, -0.0, CC_N | CC_Z},
-        {FSCALE, INF, 1, DEFAULT_NAN, CC_NAN},
         {FSCALE, QUIET_NAN, -5, QUIET_NAN, CC_NAN},
         {FSCALE, 1, QUIET_NAN, QUIET_NAN, CC_NAN},
 
@@ -129,6 +115,110 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         EXPECT_EQ(operate(c.opmode, c.dst, c.src), c.result);
         EXPECT_EQ(regs.fp_status, c.codes << 24 | 0xABCDEF);
     }
+}
+
+// A NaN among the operands is the result, with its quiet bit set, so that the codes that programs
+// keep in a NaN's fraction survive the arithmetic. Of two, the destination's is kept.
+TEST_F(FpuArithmetic, NanOperandsPassOnMadeQuiet)
+{
+    const Value SIGNALLING = pattern(0x7FF0000000000001);
+    const Value CODED = pattern(0x7FF8000000000123);
+    const struct {
+        Opmode opmode;
+        Value dst, src, result;
+        uint32 codes;
+    } cases[] = {
+        {FMUL, 3, CODED, CODED, CC_NAN},
+        {FMUL, CODED, 3, CODED, CC_NAN},
+        {FMUL, 2, NEGATIVE_NAN, pattern(0xFFFC000000000000), CC_N | CC_NAN},
+        {FDIV, 1, CODED, CODED, CC_NAN},
+        {FADD, 1, SIGNALLING, pattern(0x7FF8000000000001), CC_NAN},
+        {FADD, QUIET_NAN, NEGATIVE_NAN, QUIET_NAN, CC_NAN},
+        {FMUL, SIGNALLING, NEGATIVE_NAN, pattern(0x7FF8000000000001), CC_NAN},
+        {FSGLMUL, CODED, 1, CODED, CC_NAN},
+        {FMOVE, 9, SIGNALLING, pattern(0x7FF8000000000001), CC_NAN},
+        {FMOVE, 9, NEGATIVE_NAN, pattern(0xFFFC000000000000), CC_N | CC_NAN},
+        {FSQRT, 9, SIGNALLING, pattern(0x7FF8000000000001), CC_NAN},
+        {FGETMAN, 9, NEGATIVE_NAN, pattern(0xFFFC000000000000), CC_N | CC_NAN},
+        {FINTRZ, 9, CODED, CODED, CC_NAN},
+    };
+    for (const uint32 fpcr : {0x00, 0x10}) {  // To nearest, and toward zero.
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "opmode " << c.opmode << ": " << c.dst << ", "
+                                            << c.src << ", FPCR " << fpcr);
+            regs.fp_control = fpcr;
+            regs.fp_status = 0;
+            EXPECT_EQ(operate(c.opmode, c.dst, c.src), c.result);
+            EXPECT_EQ(regs.fp_status, c.codes << 24);
+        }
+    }
+
+    // fmul.x (a0),fp2 of a negative NaN, which is quiet.
+    write_longs(DATA, {0xFFFF0000, 0xC0000000, 0});
+    set_fp(2, 2);
+    execute({0xF210, 0x4923});
+    EXPECT_EQ(fp(2), pattern(0xFFF8000000000000));
+    EXPECT_EQ(regs.fp_status, (CC_N | CC_NAN) << 24);
+}
+
+// FMOVEM moves a NaN as it is; FMOVE makes it quiet, on its way in and on its way out.
+TEST_F(FpuArithmetic, SignallingNansAreLoadedAndStoredQuiet)
+{
+    write_longs(DATA, {0x7FF00000, 1});
+    execute({0xF210, load_fp1(DOUBLE)});
+    execute({0xF210, store_fp1(DOUBLE)});
+    EXPECT_EQ(read_longs(DATA, 2), (Longs{0x7FF80000, 1}));
+
+    write_longs(DATA, {0x7FFF0000, 0x80000000, 0x00000800});
+    execute({0xF210, 0xD004});  // fmovem.x (a0),fp5
+    EXPECT_EQ(fp(5), pattern(0x7FF0000000000001));
+    execute({0xF210, 0x7480 | 5 << 7});  // fmove.d fp5,(a0)
+    EXPECT_EQ(read_longs(DATA, 2), (Longs{0x7FF80000, 1}));
+}
+
+// An infinite scale is an operand error, whatever it scales.
+TEST_F(FpuArithmetic, FscaleOfInfinities)
+{
+    const struct {
+        Value dst, src, result;
+        uint32 codes;
+    } cases[] = {
+        {INF, 1, INF, CC_I},
+        {-INF, -3, -INF, CC_N | CC_I},
+        {INF, 1e300, INF, CC_I},
+        {1, INF, DEFAULT_NAN, CC_NAN},
+        {1, -INF, DEFAULT_NAN, CC_NAN},
+        {-0.1, -INF, DEFAULT_NAN, CC_NAN},
+        {0.0, INF, DEFAULT_NAN, CC_NAN},
+        {-INF, INF, DEFAULT_NAN, CC_NAN},
+        {INF, QUIET_NAN, QUIET_NAN, CC_NAN},
+    };
+    for (const auto &c : cases) {
+        regs.fp_status = 0;
+        EXPECT_EQ(operate(FSCALE, c.dst, c.src), c.result) << c.dst << " by " << c.src;
+        EXPECT_EQ(regs.fp_status, c.codes << 24);
+    }
+}
+
+// Every power of two that a double holds, and the powers of ten that it holds exactly. The host
+// reads the powers of ten from their digits, as exactly as it rounds a quotient.
+TEST_F(FpuArithmetic, LogarithmsAndPowersAreExactWhereTheAnswerIs)
+{
+    for (int n = -1074; n <= 1023; n++) {
+        EXPECT_EQ(operate(FLOG2, 9, std::ldexp(1, n)), n);
+        EXPECT_EQ(operate(FTWOTOX, 9, n), std::ldexp(1, n));
+    }
+    EXPECT_EQ(operate(FTWOTOX, 9, 1024), INF);
+    EXPECT_EQ(operate(FTWOTOX, 9, -1075), 0.0);
+    for (int n = 0; n <= 22; n++) {
+        const double power = std::stod("1e" + std::to_string(n));
+        EXPECT_EQ(operate(FLOG10, 9, power), n);
+        EXPECT_EQ(operate(FTENTOX, 9, n), power);
+        EXPECT_EQ(operate(FTENTOX, 9, -n), std::stod("1e-" + std::to_string(n)));
+    }
+    EXPECT_EQ(operate(FLOG2, 9, 0), -INF);
+    EXPECT_EQ(operate(FLOG2, 9, -4), DEFAULT_NAN);
+    EXPECT_EQ(operate(FLOG10, 9, -100), DEFAULT_NAN);
 }
 
 TEST_F(FpuArithmetic, TranscendentalFunctionsOfAHalf)
@@ -163,6 +253,10 @@ TEST_F(FpuArithmetic, SineAndCosineTogether)
     EXPECT_NEAR(fp(7).number(), 0.877582561890, 1e-12);
     EXPECT_EQ(regs.fp_status >> 24, CC_N);
     EXPECT_EQ(operate(FSINCOS + 2, 9, 0), 0.0);  // In one register, the sine remains.
+
+    regs.fp_control = 0x40;  // Single precision.
+    EXPECT_EQ(operate(FSINCOS + 7, 9, 0.5), double(float(std::sin(0.5))));
+    EXPECT_EQ(fp(7), double(float(std::cos(0.5))));
 }
 
 TEST_F(FpuArithmetic, FintFollowsTheRoundingMode)
@@ -251,6 +345,7 @@ TEST_F(FpuArithmetic, UnassignedOpmodesAreRefused)
 // Under the sanitizers, this also shows that no value upsets a conversion to an integer.
 TEST_F(FpuArithmetic, NoOperationLetsAHostNanThrough)
 {
+    const auto quiet = [](Value value) { return pattern(value.bits | QUIET_BIT); };
     const Value values[] = {0.0, -1, 2.5, 0x1p-1074, -1e308, INF, -INF, QUIET_NAN, NEGATIVE_NAN};
     for (uint16 opmode = 0; opmode <= FSINCOS; opmode++) {
         if (!is_assigned(opmode) || opmode == FNEG || opmode == FABS)
@@ -259,7 +354,7 @@ TEST_F(FpuArithmetic, NoOperationLetsAHostNanThrough)
             for (const Value src : values) {
                 const Value result = operate(opmode, dst, src);
                 EXPECT_TRUE(!std::isnan(result.number()) || result == DEFAULT_NAN ||
-                            result == src || result == dst)
+                            result == quiet(src) || result == quiet(dst))
                     << "opmode " << opmode << ": " << dst << ", " << src << " gave " << result;
             }
         }

@@ -19,13 +19,13 @@ protected:
         EXPECT_EQ(fp(1), c.value) << "format " << c.format;
     }
 
-    // What the store does not cover keeps the filler, 0xEE.
-    static void expect_store(Conversion c)
+    // What the store does not cover keeps the filler, 0xEE. Packed decimal keeps all 17 digits.
+    static void expect_store(Conversion c, uint16 k_factor = 17)
     {
         constexpr uint32 FILLER = 0xEEEEEEEE;
         write_longs(DATA, Longs(4, FILLER));
         set_fp(1, c.value);
-        execute({0xF210, store_fp1(c.format)});  // To (a0).
+        execute({0xF210, uint16(store_fp1(c.format) | (c.format == PACKED ? k_factor : 0))});
         c.image.resize(4, FILLER);
         EXPECT_EQ(read_longs(DATA, 4), c.image) << "format " << c.format << ", " << c.value;
     }
@@ -33,6 +33,7 @@ protected:
 
 TEST_F(FpuFormats, ExactValuesConvertBothWays)
 {
+    const Value NEGATIVE_QUIET_NAN = pattern(0xFFFC000000000000);
     const Conversion cases[] = {
         {BYTE, {0x80EEEEEE}, -128},
         {WORD, {0xFFFEEEEE}, -2},
@@ -46,11 +47,11 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
         {SINGLE, {0x80000001}, -0x1p-149},
         {SINGLE, {0xFF800000}, -INF},
         {SINGLE, {0x7FC00000}, QUIET_NAN},
-        {SINGLE, {0xFFA00000}, NEGATIVE_NAN},
+        {SINGLE, {0xFFE00000}, NEGATIVE_QUIET_NAN},
         {DOUBLE, {0x400921FB, 0x54442D18}, 3.141592653589793},
         {DOUBLE, {0x80000000, 1}, -0x1p-1074},
         {DOUBLE, {0x7FF80000, 0}, QUIET_NAN},
-        {DOUBLE, {0xFFF40000, 0}, NEGATIVE_NAN},
+        {DOUBLE, {0xFFFC0000, 0}, NEGATIVE_QUIET_NAN},
         {EXTENDED, {0, 0, 0}, 0.0},
         {EXTENDED, {0x3FFF0000, 0x80000000, 0}, 1},
         {EXTENDED, {0xC0000000, 0xC90FDAA2, 0x2168C000}, -3.141592653589793},
@@ -60,7 +61,7 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
         {EXTENDED, {0xBBCD0000, 0x80000000, 0}, -0x1p-1074},
         {EXTENDED, {0xFFFF0000, 0x80000000, 0}, -INF},
         {EXTENDED, {0x7FFF0000, 0xC0000000, 0}, QUIET_NAN},
-        {EXTENDED, {0xFFFF0000, 0xA0000000, 0}, NEGATIVE_NAN},
+        {EXTENDED, {0xFFFF0000, 0xE0000000, 0}, NEGATIVE_QUIET_NAN},
         {PACKED, {0x00040001, 0x23456780, 0}, 12345.678},
         {PACKED, {0xC0020006, 0x25000000, 0}, -0.0625},
         {PACKED, {0x03080001, 0x79769313, 0x48623157}, DBL_MAX},
@@ -75,8 +76,8 @@ TEST_F(FpuFormats, ExactValuesConvertBothWays)
 TEST_F(FpuFormats, LoadsOfWhatADoubleDoesNotKeep)
 {
     const Conversion cases[] = {
-        {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, 1},  // Cut off, not rounded.
-        {EXTENDED, {0x403E0000, 0, 5}, 5},               // Unnormalised.
+        {EXTENDED, {0x3FFF0000, 0x80000000, 0x7FF}, pattern(0x3FF0000000000001)},  // Rounded.
+        {EXTENDED, {0x403E0000, 0, 5}, 5},                                         // Unnormalised.
         {EXTENDED, {0x50000000, 0, 0}, 0.0},
         {EXTENDED, {0xD0000000, 0, 0}, -0.0},
         {EXTENDED, {0xC3FF0000, 0xC0000000, 0}, -INF},  // Too large.
@@ -98,7 +99,7 @@ TEST_F(FpuFormats, StoresOfWhatTheFormatDoesNotKeep)
 {
     const Conversion cases[] = {
         {LONG, {0}, QUIET_NAN},
-        {SINGLE, {0x3DCCCCCC}, 0.1},  // Cut off, not rounded.
+        {SINGLE, {0x3DCCCCCD}, 0.1},  // Rounded to nearest.
         {SINGLE, {0xFF800000}, -0x1.8p128},
         {SINGLE, {0x7FC00000}, pattern(0x7FF0000000000001)},
         {SINGLE, {0x00000002}, 0x1.Cp-149},
@@ -108,6 +109,67 @@ TEST_F(FpuFormats, StoresOfWhatTheFormatDoesNotKeep)
     };
     for (const Conversion &c : cases)
         expect_store(c);
+}
+
+// The images that a store of an infinity or a NaN writes.
+TEST_F(FpuFormats, PackedInfinitiesAndNansReadAsTheyAreWritten)
+{
+    const Conversion cases[] = {
+        {PACKED, {0x7FFF0000, 0, 0}, INF},
+        {PACKED, {0xFFFF0000, 0, 0}, -INF},
+        {PACKED, {0x7FFF0000, 0x40000000, 0}, QUIET_NAN},
+        {PACKED, {0xFFFF0000, 0x7FFFFFFF, 0xFFFFF800}, pattern(0xFFFFFFFFFFFFFFFF)},
+    };
+    for (const Conversion &c : cases) {
+        expect_load(c);
+        expect_store(c);
+    }
+}
+
+// A k-factor above 0 is the number of significant digits; one of 0 or less, the number of digits
+// after the decimal point. The places after them are zero. The answers are the manual's rule
+// applied to the exact decimal value of each double.
+TEST_F(FpuFormats, PackedStoresKeepTheKFactor)
+{
+    const struct {
+        Rounding mode;
+        int k_factor;
+        double value;
+        Longs image;
+    } cases[] = {
+        {RN, 5, 32.109647947060424, {0x00010003, 0x21100000, 0}},
+        {RN, -2, -216821.68588399258, {0x80050002, 0x16821690, 0}},
+        {RN, 1, 197892.6136651704, {0x00050002, 0, 0}},
+        {RN, 0, 12345.678, {0x00040001, 0x23460000, 0}},
+        {RN, 0, 0.001, {0x40030001, 0, 0}},  // At least one digit.
+        {RN, -64, 1.5, {0x00000001, 0x50000000, 0}},
+        {RN, 20, 1.0 / 3, {0x40010003, 0x33333333, 0x33333331}},  // At most 17.
+        {RN, 17, 0x1p-1074, {0x43240004, 0x94065645, 0x84124654}},
+
+        // In every mode, from the exact value: 0.35 is a little less than it reads.
+        {RN, 1, 0.35, {0x40010003, 0, 0}},
+        {RN, 1, 0.25, {0x40010002, 0, 0}},  // Halfway, to the even digit.
+        {RN, 1, 0.75, {0x40010008, 0, 0}},
+        {RN, 2, 9.96, {0x00010001, 0, 0}},  // Carried into the exponent.
+        {RZ, 3, 2.5555, {0x00000002, 0x55000000, 0}},
+        {RP, 3, 2.5555, {0x00000002, 0x56000000, 0}},
+        {RM, 3, -2.5551, {0x80000002, 0x56000000, 0}},
+        {RP, 3, -2.5559, {0x80000002, 0x55000000, 0}},
+        {RP, 2, 9.91, {0x00010001, 0, 0}},
+        {RZ, 17, 0.1, {0x40010001, 0, 0}},
+        {RP, 17, 0.1, {0x40010001, 0, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", k " << c.k_factor);
+        regs.fp_control = c.mode << 4;
+        expect_store({PACKED, c.image, c.value}, c.k_factor & 0x7F);
+
+        // fmove.p fp1,(a0){d2}
+        data_register(2) = 0x12345600 | (c.k_factor & 0x7F);
+        write_longs(DATA, Longs(3, 0));
+        execute({0xF210, uint16(store_fp1(PACKED_DYNAMIC) | 2 << 4)});
+        EXPECT_EQ(read_longs(DATA, 3), c.image);
+    }
 }
 
 TEST_F(FpuFormats, NegativeZeroKeepsItsSign)

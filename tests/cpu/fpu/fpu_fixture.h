@@ -39,6 +39,7 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 inline const Value DEFAULT_NAN = pattern(0x7FFFFFFFFFFFFFFF);
 inline const Value QUIET_NAN = pattern(0x7FF8000000000000);
 inline const Value NEGATIVE_NAN = pattern(0xFFF4000000000000);  // Signalling, but not to MIPS.
+constexpr uint64 QUIET_BIT = 1ULL << 51;                        // The top bit of the fraction.
 
 // The condition codes, as the top byte of FPSR.
 enum : uint32 { CC_NAN = 1, CC_I = 2, CC_Z = 4, CC_N = 8 };
@@ -113,6 +114,15 @@ protected:
 
     static Value fp(int number) { return regs.fp_regs[number]; }
     static void set_fp(int number, Value value) { regs.fp_regs[number] = value.number(); }
+
+    // Runs the operation from FP5 to FP2.
+    static Value operate(uint16 opmode, Value dst, Value src)
+    {
+        set_fp(2, dst);
+        set_fp(5, src);
+        execute({0xF200, uint16(0x1500 | opmode)});
+        return fp(2);
+    }
 
     static void write_longs(uint32 address, const Longs &longs)
     {

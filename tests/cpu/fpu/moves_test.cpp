@@ -82,15 +82,14 @@ TEST_F(FpuMoves, FormsThatDoNotExistAreRefused)
         {0xF200, load_fp1(DOUBLE)},  // Too wide for Dn.
         {0xF200, load_fp1(PACKED)},
         {0xF200, store_fp1(EXTENDED)},
+        {0xF200, store_fp1(PACKED_DYNAMIC)},
         {0xF23C, store_fp1(LONG)},  // To an immediate.
-        {0xF210, store_fp1(PACKED_DYNAMIC)},
-        {0xF200, 0xF0FF},  // FMOVEM with Dn, An, an immediate.
+        {0xF200, 0xF0FF},           // FMOVEM with Dn, An, an immediate.
         {0xF208, 0xD0FF},
         {0xF23C, 0xD0FF},
 
         // Refused once the operand is known. A handler of the exception decodes the instruction
         // again, so it finds the words and the registers as they were.
-        {0xF228, store_fp1(PACKED_DYNAMIC), 0x0010},
         {0xF239, 0x4005, 0x0001, 0x8000},  // An unassigned opmode, from 0x18000.l.
         {0xF218, 0x4005},                  // From (a0)+.
         {0xF220, 0x5005},                  // From -(a0).
