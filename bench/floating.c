@@ -1,16 +1,7 @@
 // Floating-point C for the 68881, compiled both for the 68k and for the host: the FPU's share of
 // the benchmark. Every result is an integer drawn from the doubles, so the two sides agree exactly.
+#include "random_number.h"
 #include "workloads.h"
-
-static uint32_t random_state;
-
-static uint32_t random_number(void)
-{
-    random_state ^= random_state << 13;
-    random_state ^= random_state >> 17;
-    random_state ^= random_state << 5;
-    return random_state;
-}
 
 #ifdef __HAVE_68881__
 static double square_root(double x)

@@ -1,16 +1,7 @@
 #include "workloads.h"
+#include "random_number.h"
 
 #include <stddef.h>
-
-static uint32_t random_state;
-
-static uint32_t random_number(void)
-{
-    random_state ^= random_state << 13;
-    random_state ^= random_state >> 17;
-    random_state ^= random_state << 5;
-    return random_state;
-}
 
 static uint32_t mix(uint32_t digest, uint32_t value)
 {
