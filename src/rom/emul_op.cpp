@@ -123,8 +123,7 @@ bool take_interrupt(uint32 flag)
 // host's clock sets it, so it changes once a second too.
 void keep_time()
 {
-    if (const uint32 now = TimerDateTime(); mac_read32(Time) != now)
-        mac_write32(Time, now);
+    mac_write32(Time, TimerDateTime());
 }
 
 void tick()
