@@ -47,17 +47,57 @@ enum : uint32 { CC_NAN = 1, CC_I = 2, CC_Z = 4, CC_N = 8 };
 // The rounding modes, as FPCR's bits 5-4 give them.
 enum Rounding : uint32 { RN, RZ, RM, RP };
 
-// The host's own rounding to an integer in that mode, as an oracle. The volatiles keep the compiler
-// from moving the rounding out of the mode.
-inline double host_rounded(double value, Rounding mode)
+// Runs an operation of the host's in that mode, as an oracle. The volatiles keep the compiler from
+// moving the arithmetic out of the mode, or from working it out itself.
+template <class Number, class Operation>
+Number in_host_mode(Rounding mode, Number a, Number b, Operation operation)
 {
-    static constexpr int host_modes[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
-    const volatile double source = value;
-    std::fesetround(host_modes[mode]);
-    const volatile double result = std::nearbyint(source);
+    static constexpr int HOST_MODES[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
+    const volatile Number x = a, y = b;
+    std::fesetround(HOST_MODES[mode]);
+    const volatile Number result = operation(x, y);
     std::fesetround(FE_TONEAREST);
     return result;
 }
+
+// The host's own rounding to an integer in that mode.
+inline double host_rounded(double value, Rounding mode)
+{
+    return in_host_mode(mode, value, 0.0, [](double x, double) { return std::nearbyint(x); });
+}
+
+// The general operations' opmodes, in bits 6-0 of the command word.
+enum Opmode : uint16 {
+    FMOVE = 0x00,
+    FINT = 0x01,
+    FINTRZ = 0x03,
+    FSQRT = 0x04,
+    FLOGNP1 = 0x06,
+    FETOXM1 = 0x08,
+    FASIN = 0x0C,
+    FATANH = 0x0D,
+    FTWOTOX = 0x11,
+    FTENTOX = 0x12,
+    FLOGN = 0x14,
+    FLOG10 = 0x15,
+    FLOG2 = 0x16,
+    FABS = 0x18,
+    FNEG = 0x1A,
+    FGETEXP = 0x1E,
+    FGETMAN = 0x1F,
+    FDIV = 0x20,
+    FMOD = 0x21,
+    FADD = 0x22,
+    FMUL = 0x23,
+    FSGLDIV = 0x24,
+    FREM = 0x25,
+    FSCALE = 0x26,
+    FSGLMUL = 0x27,
+    FSUB = 0x28,
+    FSINCOS = 0x30,
+    FCMP = 0x38,
+    FTST = 0x3A,
+};
 
 enum Format : uint16 { LONG, SINGLE, EXTENDED, PACKED, WORD, DOUBLE, BYTE, PACKED_DYNAMIC };
 

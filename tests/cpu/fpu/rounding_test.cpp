@@ -8,18 +8,6 @@
 
 namespace {
 
-enum Opmode : uint16 {
-    FMOVE = 0x00,
-    FSQRT = 0x04,
-    FDIV = 0x20,
-    FADD = 0x22,
-    FMUL = 0x23,
-    FSGLDIV = 0x24,
-    FSCALE = 0x26,
-    FSGLMUL = 0x27,
-    FSUB = 0x28,
-};
-
 // The precisions, as FPCR's bits 7-6 give them.
 enum Precision : uint32 { EXTENDED_PRECISION, SINGLE_PRECISION, DOUBLE_PRECISION };
 
@@ -28,18 +16,11 @@ constexpr uint32 control(Rounding mode, Precision precision = EXTENDED_PRECISION
     return precision << 6 | mode << 4;
 }
 
-constexpr int HOST_MODES[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
-
-// Runs an operation of the host's in that mode. The volatiles keep the compiler from moving the
-// arithmetic out of the mode, or from working it out itself.
 // A NaN that the host makes is the chip's default one.
 template <class Number, class Operation>
 Value host_result(Rounding mode, Number a, Number b, Operation operation)
 {
-    const volatile Number x = a, y = b;
-    std::fesetround(HOST_MODES[mode]);
-    const volatile Number result = operation(x, y);
-    std::fesetround(FE_TONEAREST);
+    const Number result = in_host_mode(mode, a, b, operation);
     return std::isnan(result) ? DEFAULT_NAN : Value(result);
 }
 
