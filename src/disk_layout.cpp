@@ -8,30 +8,49 @@
 
 namespace {
 
-// Copies of 400K and 800K floppies have a header in front of their blocks, and tag bytes behind.
+// A floppy copy has a header in front of its blocks, and their tags, if the floppy has any, behind
+// them. Copies of 400K and 800K floppies are also known by their size alone.
 constexpr uint64 FLOPPY_COPY_400K = 419284;
 constexpr uint64 FLOPPY_COPY_800K = 838484;
 constexpr uint64 FLOPPY_COPY_HEADER = 84;
 
-// In the header, the size of the blocks, and their checksum.
+// In the header, the size of the blocks and of the tags, and the blocks' checksum.
 constexpr uint32 DATA_SIZE = 0x40;
+constexpr uint32 TAG_SIZE = 0x44;
 constexpr uint32 DATA_CHECKSUM = 0x48;
+
+bool is_copy_size(uint64 size)
+{
+    return size == FLOPPY_COPY_400K || size == FLOPPY_COPY_800K;
+}
+
+// Whatever the floppy's size, the header says how much of the file is blocks and how much tags.
+// Where the size alone shows a copy, the blocks need only fit.
+bool has_sound_header(uint64 size, const uint8 *header)
+{
+    if (size < FLOPPY_COPY_HEADER)
+        return false;
+    const uint64 data_size = load_be32(header + DATA_SIZE);
+    const uint64 tag_size = load_be32(header + TAG_SIZE);
+    if (data_size == 0 || data_size % BLOCK_SIZE != 0)
+        return false;
+    return is_copy_size(size) ? data_size <= size - FLOPPY_COPY_HEADER
+                              : FLOPPY_COPY_HEADER + data_size + tag_size == size;
+}
 
 }  // namespace
 
 DiskLayout FileDiskLayout(uint64 size, const uint8 *header)
 {
-    if (size != FLOPPY_COPY_400K && size != FLOPPY_COPY_800K) {
-        const uint64 start = size % BLOCK_SIZE;
-        return {start, size - start, 0};
-    }
+    // The tags lie beyond the disk, where no transfer reaches.
+    if (has_sound_header(size, header))
+        return {FLOPPY_COPY_HEADER, load_be32(header + DATA_SIZE), DATA_CHECKSUM};
 
-    // The tags lie beyond the disk, where no transfer reaches. Should the header give a size that
-    // the file cannot hold, all that follows it is the disk.
-    const uint64 data_size = load_be32(header + DATA_SIZE);
-    if (data_size != 0 && data_size % BLOCK_SIZE == 0 && data_size <= size - FLOPPY_COPY_HEADER)
-        return {FLOPPY_COPY_HEADER, data_size, DATA_CHECKSUM};
-    return {FLOPPY_COPY_HEADER, (size - FLOPPY_COPY_HEADER) / BLOCK_SIZE * BLOCK_SIZE, 0};
+    // All that follows a damaged header is the disk, and no sum is kept that might be wrong.
+    if (is_copy_size(size))
+        return {FLOPPY_COPY_HEADER, (size - FLOPPY_COPY_HEADER) / BLOCK_SIZE * BLOCK_SIZE, 0};
+    const uint64 start = size % BLOCK_SIZE;
+    return {start, size - start, 0};
 }
 
 // Each big-endian word is added, and the sum turned right by a bit.

@@ -46,27 +46,36 @@ TEST(FileDiskLayout, FindsTheBlocksFromTheSizeAndAFloppyCopysHeader)
 {
     constexpr struct {
         uint64 size;
-        uint32 data_size;  // In the header.
+        uint32 data_size, tag_size;  // In the header.
         uint64 start, length;
         uint32 checksum_offset;
-    } CASES[] = {{419284, 409600, 84, 409600, 0x48},
-                 {838484, 819200, 84, 819200, 0x48},
-                 {838484, 838400, 84, 838144, 0},  // Larger than the file.
-                 {838484, 819000, 84, 838144, 0},  // Not whole blocks.
-                 {838484, 0, 84, 838144, 0},
-                 {819200, 819200, 0, 819200, 0},
-                 {819284, 819200, 84, 819200, 0},
-                 {1000, 0, 488, 512, 0},
-                 {100, 0, 100, 0, 0},
-                 {0, 0, 0, 0, 0},
-                 {0x100000054, 0, 84, 0x100000000, 0}};
+    } CASES[] = {{419284, 409600, 9600, 84, 409600, 0x48},
+                 {838484, 819200, 19200, 84, 819200, 0x48},
+                 {737364, 737280, 0, 84, 737280, 0x48},
+                 {1474644, 1474560, 0, 84, 1474560, 0x48},
+                 {1000, 512, 404, 84, 512, 0x48},
+                 {838484, 819200, 0, 84, 819200, 0x48},   // The size alone makes it a copy.
+                 {838484, 838656, 0, 84, 838144, 0},      // Larger than the file.
+                 {838484, 819000, 19400, 84, 838144, 0},  // Not whole blocks.
+                 {838484, 0, 838400, 84, 838144, 0},
+                 {1474644, 1474560, 12, 84, 1474560, 0},
+                 {1474644, 1474048, 0, 84, 1474560, 0},
+                 {1474644, 0xFFFFFE00, 0x168200, 84, 1474560, 0},  // A sum that wraps in 32 bits.
+                 {819200, 819200, 0, 0, 819200, 0},
+                 {819284, 819200, 19200, 84, 819200, 0},
+                 {1000, 0, 0, 488, 512, 0},
+                 {100, 0, 0, 100, 0, 0},
+                 {0, 0, 0, 0, 0, 0},
+                 {0x100000054, 0, 0, 84, 0x100000000, 0}};
     for (const auto &expected : CASES) {
         uint8 header[84] = {};
         store_be32(&header[0x40], expected.data_size);
+        store_be32(&header[0x44], expected.tag_size);
         const DiskLayout layout = FileDiskLayout(expected.size, header);
-        EXPECT_EQ(layout.start, expected.start) << expected.size;
-        EXPECT_EQ(layout.length, expected.length) << expected.size;
-        EXPECT_EQ(layout.checksum_offset, expected.checksum_offset) << expected.size;
+        EXPECT_EQ(layout.start, expected.start) << expected.size << " " << expected.data_size;
+        EXPECT_EQ(layout.length, expected.length) << expected.size << " " << expected.data_size;
+        EXPECT_EQ(layout.checksum_offset, expected.checksum_offset)
+            << expected.size << " " << expected.data_size;
     }
 }
 

@@ -46,17 +46,27 @@ constexpr uint16 APPLE_CD_300 = 3;
 constexpr uint32 EXTERNAL_SCSI_DRIVE = 0xB01;  // The answer to kDriveInfo.
 constexpr uint32 DRIVER_VERSION = 0x05208000;  // 5.2, final.
 
-// The byte offset of the disc's HFS partition, or 0.
-uint32 find_hfs_partition(void *handle)
+bool can_read_block(void *handle, uint64 position)
+{
+    uint8 block[BLOCK_SIZE];
+    return Sys_read(handle, block, position, BLOCK_SIZE) == int(BLOCK_SIZE);
+}
+
+// The byte offset of the disc's HFS partition, or 0. One that would begin past the end of the disc
+// is passed over, as a device's end is known only by trying to read there.
+uint64 find_hfs_partition(void *handle)
 {
     constexpr char HFS_TYPE[] = "Apple_HFS";
     uint8 block[BLOCK_SIZE];
     for (uint32 n = 0; n < MAX_MAP_BLOCKS; n++) {
         if (Sys_read(handle, block, n * BLOCK_SIZE, BLOCK_SIZE) != int(BLOCK_SIZE))
             break;
-        if (load_be16(block + pmSig) == pMapSIG &&
-            std::memcmp(block + pmParType, HFS_TYPE, sizeof HFS_TYPE) == 0)
-            return load_be32(block + pmPyPartStart) * BLOCK_SIZE;
+        if (load_be16(block + pmSig) != pMapSIG ||
+            std::memcmp(block + pmParType, HFS_TYPE, sizeof HFS_TYPE) != 0)
+            continue;
+        const uint64 start = uint64(load_be32(block + pmPyPartStart)) * BLOCK_SIZE;
+        if (can_read_block(handle, start))
+            return start;
     }
     return 0;
 }
@@ -174,7 +184,7 @@ private:
     CDPlayer player_;
     uint32 logical_block_size_ = BLOCK_SIZE;
     int32 offset_in_2k_ = -1;  // Where the last read began within its sector.
-    uint32 hfs_start_ = 0;
+    uint64 hfs_start_ = 0;
     uint8 power_state_ = 0;
     bool allow_foreign_mount_ = true;
 };

@@ -138,7 +138,7 @@ private:
         return SysFormat(image_handle) ? noErr : writErr;
     }
 
-    // A smaller image grows to take it.
+    // Only to a disk of 1440K or more: a smaller image answers paramErr, and never grows.
     int16 write_whole_disk(uint32 buffer) const
     {
         if (!has_disk())

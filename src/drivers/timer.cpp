@@ -23,13 +23,14 @@ constexpr uint16 TASK_TRAP_FLAGS = 0x6000;
 // Of one task, in one tick.
 constexpr int MAX_RUNS_PER_TICK = 1000;
 
-// The due time is kept in the slot, so tmWakeUp only has to show that there is one.
-constexpr uint32 HAS_DUE_TIME = 0x12345678;
+constexpr int64 MILLISECONDS_PER_SECOND = 1000;
+constexpr int64 MICROSECONDS_PER_MILLISECOND = 1000;
 
 struct TimerSlot {
     uint32 task_addr;
     tm_time_t due_time;
     bool bound;
+    uint32 wake_up;  // What PrimeTime last wrote to the task's tmWakeUp since it was bound, or 0.
 };
 
 std::array<TimerSlot, 64> desc;
@@ -77,6 +78,39 @@ tm_time_t current_time()
     return now;
 }
 
+int64 milliseconds_of(tm_time_t time)
+{
+    return int64(time.seconds) * MILLISECONDS_PER_SECOND +
+           time.microseconds / MICROSECONDS_PER_MILLISECOND;
+}
+
+// An extended task's tmWakeUp is the time at which it is due, and the task takes it along when it
+// is removed and inserted again. It is the clock's milliseconds, in 32 bits; 0 is for a task that
+// has never been primed.
+uint32 wake_up_of(tm_time_t time)
+{
+    const auto milliseconds = uint32(milliseconds_of(time));
+    return milliseconds != 0 ? milliseconds : 1;
+}
+
+// The time nearest to now that has this tmWakeUp: some 24 days either way, as far as a delay goes.
+tm_time_t time_of_wake_up(uint32 wake_up, tm_time_t now)
+{
+    const int64 milliseconds = milliseconds_of(now);
+    const int64 due = milliseconds + int32(wake_up - uint32(milliseconds));
+    const int64 seconds =
+        (due >= 0 ? due : due - (MILLISECONDS_PER_SECOND - 1)) / MILLISECONDS_PER_SECOND;
+    return {int32(seconds),
+            int32((due - seconds * MILLISECONDS_PER_SECOND) * MICROSECONDS_PER_MILLISECOND)};
+}
+
+// The time that a primed extended task counts from: the one in its slot while that is the one that
+// its tmWakeUp shows, since it is to the microsecond; otherwise the tmWakeUp.
+tm_time_t last_due_time(const TimerSlot &slot, uint32 wake_up, tm_time_t now)
+{
+    return wake_up == slot.wake_up ? slot.due_time : time_of_wake_up(wake_up, now);
+}
+
 }  // namespace
 
 void TimerInit()
@@ -102,6 +136,7 @@ int16 InsTime(uint32 tm, uint16 trap)
     if (const auto slot = std::ranges::find(desc, false, &TimerSlot::bound); slot != desc.end()) {
         slot->bound = true;
         slot->task_addr = tm;
+        slot->wake_up = 0;
     }
     return noErr;
 }
@@ -130,13 +165,17 @@ int16 PrimeTime(uint32 tm, int32 delay)
     // An extended task counts from when it was last due, so a periodic one does not drift. With a
     // delay of 0 it is due again at once.
     const bool extended = has_flag(tm, TASK_EXTENDED);
-    const bool continues = extended && mac_read32(tm + tmWakeUp) != 0;
+    const uint32 wake_up = extended ? mac_read32(tm + tmWakeUp) : 0;
+    const tm_time_t now = current_time();
 
     tm_time_t interval;
     timer_mac2host_time(interval, delay);
-    timer_add_time(slot->due_time, continues ? slot->due_time : current_time(), interval);
-    if (extended)
-        mac_write32(tm + tmWakeUp, HAS_DUE_TIME);
+    timer_add_time(slot->due_time, wake_up != 0 ? last_due_time(*slot, wake_up, now) : now,
+                   interval);
+    if (extended) {
+        slot->wake_up = wake_up_of(slot->due_time);
+        mac_write32(tm + tmWakeUp, slot->wake_up);
+    }
     change_flags(tm, TASK_ACTIVE, TASK_ACTIVE);
     return noErr;
 }

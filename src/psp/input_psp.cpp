@@ -30,9 +30,14 @@ bool MouseDown = false;
 
 bool EnterPressed = false;  // Return is down, for as long as START is.
 
-ChordKey myKey;          // What the last sample in keyboard mode pressed.
-bool ChordDone = false;  // It completed or repeated a chord, whose modifiers go up with its key.
-int ModifiersDown = 0;   // The flags of the modifiers that are down on the Mac.
+ChordKey myKey;           // What the last sample in keyboard mode pressed.
+bool ChordDone = false;   // It completed or repeated a chord, whose modifiers go up with its key.
+int ModifiersDown = 0;    // The flags of the modifiers that are down on the Mac.
+uint32 ChordButtons = 0;  // The buttons of that sample. A chord held on from it repeats.
+
+// Caps Lock locks, as on a Mac's keyboard, and Mac OS reads it as on while it is down: one of its
+// chords puts it down, and the next lets it up.
+bool CapsLockDown = false;
 
 // A dead zone in the middle, and two speeds each way.
 int steps_of(uint8 axis)
@@ -84,6 +89,15 @@ void hold_modifiers(int flags)
     ModifiersDown = flags;
 }
 
+void toggle_caps_lock()
+{
+    CapsLockDown = !CapsLockDown;
+    if (CapsLockDown)
+        ADBKeyDown(KEY_CAPS_LOCK);
+    else
+        ADBKeyUp(KEY_CAPS_LOCK);
+}
+
 void ProcessMouse(SceCtrlData *sample)
 {
     move_in_steps(steps_of(sample->Lx), 1, 0);
@@ -131,12 +145,16 @@ void ProcessKbdChordMode(SceCtrlData *sample)
         SelectDown = true;
 
     // A key is down for one sample only. The chorded keyboard repeats one that is held.
-    if (myKey.code != NO_KEY)
+    if (myKey.code != NO_KEY && myKey.code != KEY_CAPS_LOCK)
         ADBKeyUp(myKey.code);
     if (ChordDone)
         hold_modifiers(0);
 
+    const bool held = buttons == ChordButtons;
+    ChordButtons = buttons;
     ChordDone = ChordReadKeyEx(&myKey, buttons);
+    if (ChordDone && held && myKey.code == KEY_CAPS_LOCK)
+        myKey = {};  // A lock does not repeat.
 
     // Leaving keyboard mode abandons a chord that is half typed. Its prefix would pair with the
     // first button pressed on coming back, and put every chord after it one button out; mouse mode
@@ -150,7 +168,9 @@ void ProcessKbdChordMode(SceCtrlData *sample)
     // Each modifier goes down once, on the sample that collects it, and stays down while the chord
     // waits: Mac OS counts the presses of Shift, and five in a row turn Sticky Keys on.
     hold_modifiers(myKey.flags);
-    if (myKey.code != NO_KEY)
+    if (myKey.code == KEY_CAPS_LOCK)
+        toggle_caps_lock();
+    else if (myKey.code != NO_KEY)
         ADBKeyDown(myKey.code);
 }
 

@@ -1,5 +1,7 @@
 #include "drivers/adb.h"
 #include "drivers/driver_test.h"
+#include "psp/buttons.h"
+#include "psp/input_psp.h"
 
 #include <atomic>
 #include <set>
@@ -132,6 +134,32 @@ TEST_F(ADB, KeyboardRegisterTwoShowsModifiersAndLamps)
     }
     listen(0x2A, 0x00, 0x05);
     EXPECT_EQ(talk(0x2E), hex("FFFD"));
+}
+
+// Typed on the chorded keyboard, among its cursor keys: Mac OS reads Caps Lock as on while the
+// keyboard's register shows it down, from one of its chords to the next.
+TEST_F(ADB, CapsLockFromTheControllerStaysDownUntilItsNextChord)
+{
+    const auto play = [](std::initializer_list<int> samples) {
+        for (const int buttons : samples) {
+            SceCtrlData sample{0, unsigned(buttons), 128, 128, {}};
+            ProcessEmuInput(&sample);
+        }
+    };
+    const std::initializer_list<int> CAPS_LOCK = {CIRCLE, 0, SQUARE};
+    play({SELECT, 0, UP, UP | CROSS, 0});
+    play(CAPS_LOCK);
+    for (int i = 0; i < 30; i++) {
+        play({SQUARE});
+        ASSERT_EQ(talk(0x2E), hex("DFFF")) << i;
+    }
+    play({0, CROSS, 0, CROSS, 0});  // Space, twice.
+    EXPECT_EQ(talk(0x2E), hex("DFFF"));
+    play(CAPS_LOCK);
+    EXPECT_EQ(talk(0x2E), hex("FFFF"));
+    play({0, UP, UP | CROSS, 0, SELECT, 0});
+    EXPECT_EQ(tick(), (Packets{hex("39FF"), hex("31FF"), hex("B1FF"), hex("31FF"), hex("B1FF"),
+                               hex("B9FF")}));
 }
 
 TEST_F(ADB, KeysWaitForTheADBManagerAndArriveInOrder)

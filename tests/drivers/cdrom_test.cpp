@@ -1,3 +1,4 @@
+#include "byte_order.h"
 #include "drivers/cdrom.h"
 #include "drivers/driver_test.h"
 #include "drivers/icons.h"
@@ -96,10 +97,11 @@ protected:
         EXPECT_EQ(CDROMOpen(PB, DCE), 0);
     }
 
-    void add_partition(int block, const std::string &type, uint8 first_block)
+    void add_partition(int block, const std::string &type, uint32 first_block)
     {
         const auto entry = disc.begin() + 512 * block;
-        std::ranges::copy(Bytes{'P', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, first_block}, entry);
+        std::ranges::copy(Bytes{'P', 'M', 0, 0, 0, 0, 0, 0}, entry);
+        store_be32(&entry[8], first_block);
         std::copy_n(type.c_str(), type.size() + 1, entry + 48);
     }
 
@@ -135,6 +137,29 @@ TEST_F(CDROM, ShowsTheHFSPartitionAsTheWholeDisc)
     EXPECT_EQ(peek(BUFFER, 1024), padded({}, 1024));
     EXPECT_EQ(read(CDROMPrime, 62 * 512, 512), 0);
     EXPECT_EQ(peek(BUFFER, 512), disc_block(127));
+}
+
+// The disc has 128 blocks. In 32 bits, the first partition would begin at block 16.
+TEST_F(CDROM, PassesOverAnHFSPartitionThatBeginsPastTheDisc)
+{
+    add_partition(1, "Apple_HFS", 0x00800010);
+    add_partition(2, "Apple_HFS", 128);
+    add_partition(3, "Apple_HFS", 40);
+    open();
+    EXPECT_EQ(read(CDROMPrime, 0, 512), 0);
+    EXPECT_EQ(peek(BUFFER, 512), disc_block(40));
+
+    // Nor is a disc taken for an HFS one for such a partition alone.
+    disc = patterned_bytes(128 * 512);
+    add_partition(1, "Apple_HFS", 0x00800010);
+    folder.write("disc", disc);
+    expect_calls(CDROMControl, {{76, "0000", 0}, {65, "", 0}});
+    EXPECT_EQ(disk_events, Numbers{1});
+    EXPECT_TRUE(CDROMMountVolume(drive.handle));
+    poll();
+    EXPECT_EQ(disk_events, Numbers{1});
+    EXPECT_EQ(read(CDROMPrime, 0, 512), 0);
+    EXPECT_EQ(peek(BUFFER, 512), disc_block(0));
 }
 
 TEST_F(CDROM, TransfersAreInBlocksOfTheChosenSize)

@@ -401,35 +401,54 @@ TEST_F(Storage, CopyingAWholeFloppyNeedsADiskThatHoldsIt)
     EXPECT_EQ(folder.read("small"), patterned_bytes(IMAGE_SIZE));
 }
 
+// Copies of every floppy that Disk Copy makes: 400K and 800K ones have tags, 720K and 1440K ones
+// none.
 TEST_F(Storage, AFloppyCopyIsItsBlocksAndStaysACopy)
 {
-    Bytes disk = patterned_bytes(1600 * 512, 4);
-    image = floppy_copy(disk);
-    add_image("floppy", "copy");
-    open_drivers();
-    const FloppyCopy before = parts_of_floppy_copy(image);
-
-    EXPECT_EQ(read(SonyPrime, 1599 * 512, 512), 0);
-    EXPECT_EQ(peek(BUFFER, 512), slice(disk, 1599 * 512, 512));
-    for (const uint32 block : {1600, 1636, 1640}) {
-        EXPECT_EQ(read(SonyPrime, block * 512, 512), -50) << block;  // The tags, and beyond.
-        EXPECT_EQ(write(SonyPrime, block * 512, 512), -50) << block;
+    constexpr uint32 SIZES[] = {400 * 1024, 800 * 1024, 720 * 1024, 1440 * 1024};
+    const auto name_of = [](uint32 size) { return "copy" + std::to_string(size / 1024); };
+    for (const uint32 size : SIZES) {
+        image = floppy_copy(patterned_bytes(size, 4));
+        add_image("floppy", name_of(size));
     }
-    EXPECT_TRUE(folder.read("copy") == image);
+    open_drivers();
 
-    const Bytes data = patterned_bytes(1024, 5);
-    poke(BUFFER, data);
-    EXPECT_EQ(write(SonyPrime, 512, 1024), 0);
-    std::ranges::copy(data, disk.begin() + 512);
-    expect_calls(SonyControl, {{7, "", 0}});  // Eject.
+    for (uint16 drive = 1; const uint32 size : SIZES) {
+        SCOPED_TRACE(size / 1024);
+        const std::string name = name_of(size);
+        choose_drive(drive++);
+        const Bytes file = folder.read(name);
+        const FloppyCopy before = parts_of_floppy_copy(file);
+        Bytes disk = before.blocks;
 
-    const FloppyCopy after = parts_of_floppy_copy(folder.read("copy"));
-    EXPECT_TRUE(after.blocks == disk);
-    EXPECT_EQ(after.checksum, floppy_copy_checksum(disk));
-    EXPECT_NE(after.checksum, before.checksum);
-    EXPECT_TRUE(after.tags == before.tags);
-    EXPECT_EQ(slice(after.header, 0, 0x48), slice(before.header, 0, 0x48));
-    EXPECT_EQ(slice(after.header, 0x4C, 8), slice(before.header, 0x4C, 8));
+        const uint32 end = size / 512;
+        EXPECT_EQ(read(SonyPrime, (end - 1) * 512, 512), 0);
+        EXPECT_EQ(peek(BUFFER, 512), slice(disk, (end - 1) * 512, 512));
+        for (const uint32 block : {end, end + 36, end + 40}) {
+            EXPECT_EQ(read(SonyPrime, block * 512, 512), -50) << block;  // The tags, and beyond.
+            EXPECT_EQ(write(SonyPrime, block * 512, 512), -50) << block;
+        }
+        EXPECT_TRUE(folder.read(name) == file);
+
+        if (size == 1440 * 1024) {
+            disk = patterned_bytes(size, 6);
+            poke(BUFFER, disk);
+            expect_calls(SonyControl, {{0x5343, "0000 00100000", 0}});
+        }
+        const Bytes data = patterned_bytes(1024, 5);
+        poke(BUFFER, data);
+        EXPECT_EQ(write(SonyPrime, 512, 1024), 0);
+        std::ranges::copy(data, disk.begin() + 512);
+        expect_calls(SonyControl, {{7, "", 0}});  // Eject.
+
+        const FloppyCopy after = parts_of_floppy_copy(folder.read(name));
+        EXPECT_TRUE(after.blocks == disk);
+        EXPECT_EQ(after.checksum, floppy_copy_checksum(disk));
+        EXPECT_NE(after.checksum, before.checksum);
+        EXPECT_TRUE(after.tags == before.tags);
+        EXPECT_EQ(slice(after.header, 0, 0x48), slice(before.header, 0, 0x48));
+        EXPECT_EQ(slice(after.header, 0x4C, 8), slice(before.header, 0x4C, 8));
+    }
 }
 
 // Otherwise the Finder would leave specks behind when it draws one over another.

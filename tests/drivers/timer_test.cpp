@@ -126,7 +126,7 @@ TEST_F(TimeManager, AnExtendedTaskDoesNotDriftInAnHour)
 {
     in_task = [] { PrimeTime(TASK, 900); };
     start(TASK, 900, INS_X_TIME);
-    EXPECT_EQ(mac_read32(TASK + 14), 0x12345678U);
+    EXPECT_NE(mac_read32(TASK + 14), 0U);
 
     tick_after(30000);  // Every call is this late.
     for (int i = 0; i < 4000; i++)
@@ -165,6 +165,41 @@ TEST_F(TimeManager, AnExtendedTaskPrimedWithZeroRunsAgainAtTheNextTick)
         const std::size_t runs = tick_after(16625).size();
         EXPECT_GE(runs, 500U);
         EXPECT_LE(runs, 2000U);
+    }
+}
+
+// Removed before it is due and inserted again, an extended task primed with 0 is due when it was,
+// whatever has happened to the Time Manager's slots in between. With its tmWakeUp cleared, it
+// counts from now.
+TEST_F(TimeManager, AnExtendedTaskInsertedAgainCountsFromTheTimeInItsRecord)
+{
+    const struct {
+        bool another_between, cleared;
+        int32 delay;
+        int due_at_tick;
+    } cases[] = {{false, false, 0, 34},
+                 {true, false, 0, 34},
+                 {true, false, 200, 46},
+                 {false, true, 300, 24}};
+    for (const auto [another_between, cleared, delay, due_at_tick] : cases) {
+        SCOPED_TRACE(testing::Message() << another_between << cleared << " " << delay);
+        TimerReset();
+        mac_write32(TASK + 14, 0);
+        start(TASK, 550, INS_X_TIME);
+        int tick = 0;
+        for (; tick < 5; tick++)
+            EXPECT_EQ(tick_after(16625), Numbers{});
+        EXPECT_EQ(RmvTime(TASK), 0);
+        if (another_between)
+            start(OTHER_TASK, 10000);
+        if (cleared)
+            mac_write32(TASK + 14, 0);
+
+        EXPECT_EQ(InsTime(TASK, INS_X_TIME), 0);
+        EXPECT_EQ(PrimeTime(TASK, delay), 0);
+        while (++tick < 100 && tick_after(16625) != Numbers{TASK})
+            continue;
+        EXPECT_EQ(tick, due_at_tick);
     }
 }
 

@@ -141,6 +141,27 @@ TEST(Input, InKeyboardModeAKeyIsDownForOneSampleAndOnlyRClicks)
     play_in_keyboard_mode({{TRIANGLE, ""}, {0, ""}, {CIRCLE, "+00"}, {0, "-00"}});
 }
 
+// Among the cursor keys, circle square is Caps Lock. It locks: one chord puts it down, however long
+// it is held, and the next lets it up, with other keys and the other mode in between. A modifier
+// collected for it goes up after the chord, as for any other key.
+TEST(Input, CapsLockStaysDownUntilItsNextChord)
+{
+    std::vector<Step> held{{CIRCLE, ""}, {0, ""}, {SQUARE, "+39"}};
+    held.insert(held.end(), 40, {SQUARE, ""});
+    held.insert(held.end(), {{0, ""}, {CROSS, "+31"}, {0, "-31"}, {SELECT, ""}, {0, ""}});
+    held.insert(held.end(), {{SELECT, ""}, {0, ""}, {CIRCLE, ""}, {0, ""}, {SQUARE, "-39"}});
+
+    const std::vector<Step> shifted{{CIRCLE, ""}, {CIRCLE | UP, "+38"}, {0, ""}, {SQUARE, "+39"},
+                                    {0, "-38"},   {CIRCLE, ""},         {0, ""}, {SQUARE, "-39"}};
+
+    const std::vector<Step> cursor_keys{{0, ""}, {UP, ""}, {UP | CROSS, ""}, {0, ""}};
+    for (std::vector<Step> script : {held, shifted}) {
+        script.insert(script.begin(), cursor_keys.begin(), cursor_keys.end());
+        script.insert(script.end(), cursor_keys.begin(), cursor_keys.end());
+        play_in_keyboard_mode(script);
+    }
+}
+
 // However long a chord takes, each modifier collected for it goes down once, as it is collected,
 // and up after the chord's key, or when the chord comes to nothing.
 TEST(Input, ACollectedModifierIsOnePress)

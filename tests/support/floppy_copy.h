@@ -1,5 +1,6 @@
 // Images of floppy copies, built from the format: a header of 84 bytes, the blocks, and then 12
-// bytes of tags for each block.
+// bytes of tags for each block of a 400K or 800K floppy, or of one of no standard size. Copies of
+// 720K and 1440K floppies have no tags.
 #pragma once
 
 #include "support/bytes.h"
@@ -10,7 +11,7 @@ constexpr std::size_t FLOPPY_COPY_HEADER = 84, TAG_SIZE = 12;
 // bit.
 uint32 floppy_copy_checksum(const Bytes &blocks);
 
-// Of these blocks, with their sum, a name and patterned tags.
+// Of these blocks, with their sum, a name, the format that their size gives and patterned tags.
 Bytes floppy_copy(const Bytes &blocks);
 
 struct FloppyCopy {
