@@ -81,7 +81,7 @@ bool rounds_up(Rounding rounding, bool negative, bool odd, uint64 dropped)
     case TO_ZERO: return false;
     case DOWNWARD: return negative && dropped;
     case UPWARD: return !negative && dropped;
-    default: return !odd && dropped;
+    default: return !odd && dropped;  // To odd.
     }
 }
 

@@ -34,8 +34,8 @@ inline Precision precision()
     return single ? SINGLE_PRECISION : DOUBLE_PRECISION;
 }
 
-// How an operand of more bits than a double is read. At single precision, where the result will
-// be rounded again, to odd, so that it is in effect rounded once.
+// How an operand of more bits than a double holds is read. At single precision the result is
+// rounded again, so the operand is rounded to odd, and in effect the result is rounded once.
 inline Rounding operand_rounding()
 {
     return precision().single_range ? TO_ODD : rounding_mode();
