@@ -86,6 +86,7 @@ void m68k_reset()
     regs.special_flags = 0;
     regs.vector_base = regs.source_fc = regs.dest_fc = 0;
     regs.fp_control = regs.fp_status = regs.fp_iaddr = 0;
+    regs.fp_null = false;
 }
 
 void set_pc(uint32 address)

@@ -64,6 +64,7 @@ struct RegisterFile {
     uint32 fp_control;
     uint32 fp_status;
     uint32 fp_iaddr;
+    bool fp_null;  // Reset by a null frame, and not restored from another since.
 
     std::atomic<uint32> special_flags;  // The 60 Hz thread sets SF_IRQ_CHECK.
 

@@ -3,6 +3,7 @@
 #include "cpu/fpu/formats.h"
 #include "cpu/fpu/status.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -255,21 +256,25 @@ Rounded square_root(double value)
     return {root, (mantissa - square) - product_error(nearest, nearest, square)};
 }
 
-double rounded_as_set(const Rounded &result, int bits = precision_bits())
+double rounded_as_set(const Rounded &result, Precision to = precision())
 {
-    return rounded_result(result.nearest, result.error, rounding_mode(), bits);
+    return rounded_result(result.nearest, result.error, rounding_mode(), to);
 }
 
 // The operands keep their top 24 bits, and the result is rounded to them, whatever precision the
-// control register sets.
+// control register sets. Its exponent keeps the extended range, held here in a double's.
+constexpr Precision SINGLE_IN_EXTENDED_RANGE{24, false};
+
 double single_product(double dst, double src)
 {
-    return rounded_as_set(product(single_mantissa(dst), single_mantissa(src)), 24);
+    return rounded_as_set(product(single_mantissa(dst), single_mantissa(src)),
+                          SINGLE_IN_EXTENDED_RANGE);
 }
 
 double single_quotient(double dst, double src)
 {
-    return rounded_as_set(quotient(single_mantissa(dst), single_mantissa(src)), 24);
+    return rounded_as_set(quotient(single_mantissa(dst), single_mantissa(src)),
+                          SINGLE_IN_EXTENDED_RANGE);
 }
 
 // The lowest seven bits of the quotient's magnitude, truncated. Each step takes away a multiple of
@@ -379,13 +384,15 @@ std::optional<double> result_of(uint32 opmode, double dst, double src)
 }
 
 // A result that is denormal, or beyond a double's range, differs from the exact one by less than
-// itself, and so does the destination from the result scaled back.
+// itself, and so does the destination from the result scaled back. A scale saturated at the foot
+// of its range has no negation, and one less than it scales every double as far.
 Rounded scaled_with_error(double dst, double src)
 {
     const double result = scaled(dst, src);
     if (!is_finite_nonzero(dst) || !std::isfinite(src))
         return exact(result);
-    return {result, dst - std::scalbn(result, -to_integer(src, TO_ZERO))};
+    const int32 scale = std::max(to_integer(src, TO_ZERO), -std::numeric_limits<int32>::max());
+    return {result, dst - std::scalbn(result, -scale)};
 }
 
 // Finds the error of the operations that the control register rounds exactly.
@@ -403,10 +410,10 @@ std::optional<Rounded> dyadic_by_control(uint32 opmode, double dst, double src)
 
 // The result again, as the control register's mode and precision say. Other results than these
 // are taken as exact, the transcendental functions' as the host gives them, and are rounded to
-// the precision.
+// the precision; but those of FSGLMUL and FSGLDIV have been rounded already, in their own range.
 [[gnu::noinline]] double rounded_by_control(uint32 opmode, double dst, double src, double result)
 {
-    if (std::isnan(result))
+    if (std::isnan(result) || opmode == FSGLMUL || opmode == FSGLDIV)
         return result;
     if (const auto rounded = dyadic_by_control(opmode, dst, src))
         return rounded_as_set(*rounded);

@@ -80,7 +80,8 @@ bool rounds_up(Rounding rounding, bool negative, bool odd, uint64 dropped)
     case TO_NEAREST: return dropped > HALF || (dropped == HALF && odd);
     case TO_ZERO: return false;
     case DOWNWARD: return negative && dropped;
-    default: return !negative && dropped;
+    case UPWARD: return !negative && dropped;
+    default: return !odd && dropped;  // To odd.
     }
 }
 
@@ -151,11 +152,60 @@ double to_host(const Unpacked &number, Rounding rounding = TO_NEAREST)
     return std::bit_cast<double>(pack(DOUBLE, number, rounding));
 }
 
-// The lowest exponent at which a double holds every bit of a number of that many bits. Below it,
+// The lowest exponent at which the range holds every bit of a number of that many bits. Below it,
 // the lowest bits run past the foot of the denormals.
-int lowest_exponent(int bits)
+int lowest_exponent(Layout range, int bits)
 {
-    return 1 - DOUBLE.bias() - (DOUBLE.fraction_bits + 1 - bits);
+    return 1 - range.bias() - (range.fraction_bits + 1 - bits);
+}
+
+// As a double.
+double overflowed_in(Layout range, bool negative, Rounding rounding)
+{
+    const uint64 sign = uint64(negative) << range.sign_position();
+    return to_host(unpack(range, sign | overflowed(range, negative, rounding)));
+}
+
+// Every digit of a magnitude's decimal expansion, which ends within them, and the exponent of the
+// first: "d.ddd...e-ddd", with the first digit moved over the point.
+class ExactDecimal {
+public:
+    explicit ExactDecimal(double value)
+    {
+        std::snprintf(text_, sizeof text_, "%.*e", EXACT_DECIMAL_DIGITS - 1, std::fabs(value));
+        text_[1] = text_[0];
+        exponent_ = std::atoi(digits() + EXACT_DECIMAL_DIGITS + 1);
+    }
+
+    char *digits() { return text_ + 1; }
+    char *end() { return digits() + EXACT_DECIMAL_DIGITS; }
+    int exponent() const { return exponent_; }
+
+private:
+    char text_[2 + EXACT_DECIMAL_DIGITS + sizeof "e-324"];
+    int exponent_;
+};
+
+// The sign of a packed number's magnitude less that of the double nearest to it, from their digits.
+// The packed ones need not start with one that is not 0.
+int packed_against_nearest(const char (&packed)[PACKED_DIGITS], int exponent, double nearest)
+{
+    const char *const end = std::end(packed);
+    const char *first = std::find_if(packed, end, [](char c) { return c != '0'; });
+    if (first == end || std::isinf(nearest))
+        return first == end ? 0 : -1;
+    if (nearest == 0)
+        return 1;
+    ExactDecimal decimal(nearest);
+    exponent -= int(first - packed);
+    if (exponent != decimal.exponent())
+        return exponent < decimal.exponent() ? -1 : 1;
+    for (const char *digit = decimal.digits(); digit != decimal.end(); digit++, first++) {
+        const char own = first < end ? *first : '0';
+        if (own != *digit)
+            return own < *digit ? -1 : 1;
+    }
+    return 0;
 }
 
 // Writes the lowest nibbles as characters. One above 9 gives no digit, and so ends the number.
@@ -189,7 +239,9 @@ double from_extended(const ExtendedImage &image, Rounding rounding)
 }
 
 // An infinity or a NaN has every bit of the exponent set, and the mantissa of an extended one.
-double from_packed(const PackedImage &image)
+// The digits are exact, so the nearest double, which the host reads, lies on a side of them that
+// their digits show.
+double from_packed(const PackedImage &image, Rounding rounding)
 {
     if ((image[0] & PACKED_NOT_FINITE) == PACKED_NOT_FINITE)
         return from_extended(image, TO_NEAREST);
@@ -200,9 +252,21 @@ double from_packed(const PackedImage &image)
     *end++ = '.';
     end = write_digits(end, join(image[1], image[2]), PACKED_FRACTION_DIGITS);
     *end++ = 'E';
+    char *const exponent = end;
     *end++ = image[0] & PACKED_EXPONENT_SIGN ? '-' : '+';
-    write_digits(end, image[0] >> 16, 3);
-    return std::strtod(text, nullptr);
+    end = write_digits(end, image[0] >> 16, 3);
+    char *parsed;
+    const double nearest = std::strtod(text, &parsed);
+    // A digit above 9 ends the number early, and what comes before is read as it stands.
+    if (rounding == TO_NEAREST || parsed != end)
+        return nearest;
+
+    char digits[PACKED_DIGITS];
+    digits[0] = text[1];
+    std::copy_n(text + 3, PACKED_FRACTION_DIGITS, digits + 1);
+    const int magnitude = packed_against_nearest(digits, std::atoi(exponent), nearest);
+    const int error = image[0] & SIGN_BIT ? -magnitude : magnitude;
+    return rounded_result(nearest, error, rounding);
 }
 
 uint32 to_single(double value, Rounding rounding)
@@ -236,19 +300,16 @@ PackedImage to_packed(double value, int k_factor, Rounding rounding)
     if (number.mantissa == 0)
         return {head, 0, 0};
 
-    // Every digit of the double's decimal expansion, which ends within the text, so that it can
-    // be rounded in any mode: "d.ddd...e-ddd".
-    char text[2 + EXACT_DECIMAL_DIGITS + sizeof "e-324"];
-    std::snprintf(text, sizeof text, "%.*e", EXACT_DECIMAL_DIGITS - 1, std::fabs(value));
-    text[1] = text[0];
-    char *const digits = text + 1;  // Over the point.
-    int exponent = std::atoi(digits + EXACT_DECIMAL_DIGITS + 1);
+    // Every digit, so that it can be rounded in any mode.
+    ExactDecimal decimal(value);
+    char *const digits = decimal.digits();
+    int exponent = decimal.exponent();
 
     // A k-factor above 0 counts significant digits, and one of 0 or below the digits after the
     // decimal point. There is at least one, and at most what the format holds.
     const int length =
         std::clamp(k_factor > 0 ? k_factor : exponent + 1 - k_factor, 1, PACKED_DIGITS);
-    char *const end = digits + EXACT_DECIMAL_DIGITS;
+    char *const end = decimal.end();
     const bool below_half = digits[length] < '5';
     const bool beyond = std::any_of(digits + length + 1, end, [](char c) { return c != '0'; });
     const uint64 dropped =
@@ -278,22 +339,25 @@ PackedImage to_packed(double value, int k_factor, Rounding rounding)
     return {head, uint32(fraction >> 32), uint32(fraction)};
 }
 
-double rounded_result(double nearest, double error, Rounding rounding, int bits)
+double rounded_result(double nearest, double error, Rounding rounding, Precision precision)
 {
+    const Layout range = precision.single_range ? SINGLE : DOUBLE;
+    const int lowest = lowest_exponent(range, precision.bits);
     Unpacked number = from_host(nearest);
     if (error != 0 && !number.finite)
-        return std::bit_cast<double>(uint64(number.negative) << DOUBLE.sign_position() |
-                                     overflowed(DOUBLE, number.negative, rounding));
+        return overflowed_in(range, number.negative, rounding);
     if (error != 0 && number.mantissa == 0)
-        number = {number.negative, true, lowest_exponent(bits) - bits - 1,
-                  INTEGER_BIT};  // Underflow.
+        number = {number.negative, true, lowest - precision.bits - 1, INTEGER_BIT};  // Underflow.
     else if (error != 0 && (error < 0) == number.negative)
         number.mantissa |= 1;  // The bits below the host's are set.
     else if (error != 0 && number.mantissa == INTEGER_BIT)
         number = {number.negative, true, number.exponent - 1, ~0ULL};
     else if (error != 0)
         number.mantissa--;
-    return to_host(rounded_to(number, bits, lowest_exponent(bits), rounding), rounding);
+    const Unpacked kept = rounded_to(number, precision.bits, lowest, rounding);
+    if (kept.finite && kept.exponent > range.bias())
+        return overflowed_in(range, number.negative, rounding);
+    return to_host(kept, rounding);
 }
 
 double single_mantissa(double value)

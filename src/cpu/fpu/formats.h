@@ -13,8 +13,21 @@
 
 namespace fpu {
 
-// The rounding modes, in the order of the control register's field.
-enum Rounding : uint32 { TO_NEAREST, TO_ZERO, DOWNWARD, UPWARD };
+// The rounding modes, in the order of the control register's field. The chip has no rounding to
+// odd: a value rounded so, to at least two bits more than it will be rounded to again, keeps
+// whether anything was dropped, and the second rounding comes out as if it were the only one.
+enum Rounding : uint32 { TO_NEAREST, TO_ZERO, DOWNWARD, UPWARD, TO_ODD };
+
+// What a result keeps: that many significant bits, within the exponents of the single or of the
+// double format. Past its largest number a result overflows, and below its normal numbers it
+// becomes a denormal of that format.
+struct Precision {
+    int bits;
+    bool single_range;
+};
+
+constexpr Precision SINGLE_PRECISION{24, true};
+constexpr Precision DOUBLE_PRECISION{53, false};
 
 // An operand's longs, in the order of memory.
 using DoubleImage = std::array<uint32, 2>;
@@ -24,7 +37,7 @@ using PackedImage = std::array<uint32, 3>;
 double from_single(uint32 image);
 double from_double(const DoubleImage &image);
 double from_extended(const ExtendedImage &image, Rounding rounding);
-double from_packed(const PackedImage &image);
+double from_packed(const PackedImage &image, Rounding rounding);
 
 uint32 to_single(double value, Rounding rounding);
 DoubleImage to_double(double value);
@@ -32,10 +45,11 @@ ExtendedImage to_extended(double value);
 // With the digits that the k-factor asks for, rounded by the mode.
 PackedImage to_packed(double value, int k_factor, Rounding rounding);
 
-// Rounds again a result that the host rounded to nearest: by the mode, and to that many significant
-// bits. The error's sign says on which side of it the exact result lies, and an error with an
-// infinity says that the exact result was finite.
-double rounded_result(double nearest, double error, Rounding rounding, int bits = 53);
+// Rounds again a result that the host rounded to nearest: by the mode, and to the precision. The
+// error's sign says on which side of it the exact result lies, and an error with an infinity says
+// that the exact result was finite.
+double rounded_result(double nearest, double error, Rounding rounding,
+                      Precision precision = DOUBLE_PRECISION);
 
 // A NaN with its quiet bit, the top bit of the fraction, set. Anything else as it is.
 inline double quieted(double value)

@@ -58,8 +58,8 @@ std::optional<double> load_memory(uint32 address, Format format)
     case Format::Single: return from_single(mac_read32(address));
     case Format::Double: return from_double(read_image<DoubleImage>(address));
     case Format::Extended:
-        return from_extended(read_image<ExtendedImage>(address), rounding_mode());
-    case Format::Packed: return from_packed(read_image<PackedImage>(address));
+        return from_extended(read_image<ExtendedImage>(address), operand_rounding());
+    case Format::Packed: return from_packed(read_image<PackedImage>(address), operand_rounding());
     default: return std::nullopt;
     }
 }

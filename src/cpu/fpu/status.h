@@ -26,11 +26,19 @@ inline Rounding rounding_mode()
     return Rounding((regs.fp_control & FPCR_MODE) >> 4);
 }
 
-// The significant bits that results keep. Extended precision, which a double cannot hold, and
-// the fourth setting, which the manual leaves undefined, keep a double's.
-inline int precision_bits()
+// What results keep. Extended precision, which a double cannot hold, and the fourth setting, which
+// the manual leaves undefined, keep a double's.
+inline Precision precision()
 {
-    return (regs.fp_control & FPCR_PRECISION) == FPCR_SINGLE_PRECISION ? 24 : 53;
+    const bool single = (regs.fp_control & FPCR_PRECISION) == FPCR_SINGLE_PRECISION;
+    return single ? SINGLE_PRECISION : DOUBLE_PRECISION;
+}
+
+// How an operand of more bits than a double holds is read. At single precision the result is
+// rounded again, so the operand is rounded to odd, and in effect the result is rounded once.
+inline Rounding operand_rounding()
+{
+    return precision().single_range ? TO_ODD : rounding_mode();
 }
 
 // Whether results are as the host's arithmetic rounds them: to nearest, as doubles.

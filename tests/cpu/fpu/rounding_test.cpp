@@ -159,6 +159,72 @@ TEST_F(FpuRounding, ExtendedLoadsRoundByTheMode)
     }
 }
 
+// At single precision the operand's 64 bits are rounded straight to 24: rounded first to 53, some
+// would fall halfway between two singles, or onto a single.
+TEST_F(FpuRounding, ExtendedOperandsAtSinglePrecisionAreRoundedOnce)
+{
+    const struct {
+        Rounding mode;
+        Longs image;
+        Value value;
+    } cases[] = {
+        {RN, {0x3FFF0000, 0x80000080, 0x00000008}, 1 + 0x1p-23},  // 1 + 2^-24 + 2^-60
+        {RN, {0x3FFF0000, 0x80000080, 0x00000000}, 1},            // Halfway, to the even one.
+        {RN, {0x3FFF0000, 0x8000017F, 0xFFFFFFF8}, 1 + 0x1p-23},  // 1 + 3 * 2^-24 - 2^-60
+        {RN, {0xBFFF0000, 0x80000080, 0x00000008}, -1 - 0x1p-23},
+        {RZ, {0x3FFF0000, 0x800000FF, 0xFFFFFFFF}, 1},
+        {RP, {0x3FFF0000, 0x80000000, 0x00000001}, 1 + 0x1p-23},
+        {RM, {0x3FFF0000, 0x80000000, 0x00000001}, 1},
+        // Beyond a double's range, and below it.
+        {RN, {0x7FFE0000, 0x80000000, 0x00000000}, INF},
+        {RZ, {0x7FFE0000, 0x80000000, 0x00000000}, FLT_MAX},
+        {RP, {0x00010000, 0x80000000, 0x00000000}, 0x1p-149},
+        {RN, {0x00010000, 0x80000000, 0x00000000}, 0.0},
+    };
+    for (const auto &c : cases) {
+        regs.fp_control = control(c.mode, SINGLE_PRECISION);
+        write_longs(DATA, c.image);
+        execute({0xF210, load_fp1(EXTENDED)});  // From (a0).
+        EXPECT_EQ(fp(1), c.value) << "mode " << c.mode << ", " << testing::PrintToString(c.image);
+    }
+}
+
+// The host reads the same digits in the same mode.
+TEST_F(FpuRounding, PackedLoadsRoundByTheMode)
+{
+    const std::pair<Longs, const char *> numbers[] = {
+        {{0x40010001, 0, 0}, "1E-1"},
+        {{0xC0010001, 0, 0}, "-1E-1"},
+        {{0x00000000, 0x10000000, 0}, "0.1"},  // The first digit need not be the integer one.
+        {{0x00000001, 0x50000000, 0}, "1.5"},
+        {{0x00000003, 0x14159265, 0x35897932}, "3.1415926535897932"},
+        {{0x40010009, 0x99999999, 0x99999999}, "0.99999999999999999"},  // Nearest is 1.
+        {{0x00000001, 0x00000005, 0x96046448}, "1.0000000596046448"},
+        {{0x04000001, 0, 0}, "1E400"},
+        {{0x84000001, 0, 0}, "-1E400"},
+        {{0x44000001, 0, 0}, "1E-400"},
+        {{0x43240004, 0x94065645, 0x84124654}, "4.9406564584124654E-324"},  // Least denormal.
+        {{0x80000000, 0, 0}, "-0"},
+    };
+    for (const Rounding mode : {RN, RZ, RM, RP}) {
+        for (const auto &[image, digits] : numbers) {
+            regs.fp_control = control(mode);
+            write_longs(DATA, image);
+            execute({0xF210, load_fp1(PACKED)});  // From (a0).
+            const Value number = host_result(mode, 0.0, 0.0, [text = digits](double, double) {
+                return std::strtod(text, nullptr);
+            });
+            EXPECT_EQ(fp(1), number) << "mode " << mode << ", " << digits;
+        }
+    }
+
+    // Rounded to single precision, as if the digits were rounded once.
+    regs.fp_control = control(RN, SINGLE_PRECISION);
+    write_longs(DATA, {0x00000001, 0x00000005, 0x96046448});  // Above 1 + 2^-24.
+    execute({0xF210, load_fp1(PACKED)});
+    EXPECT_EQ(fp(1), 1 + 0x1p-23);
+}
+
 TEST_F(FpuRounding, ResultsRoundByTheModeAndPrecision)
 {
     constexpr double TINY = 0x1p-600;
@@ -201,6 +267,10 @@ TEST_F(FpuRounding, ResultsRoundByTheModeAndPrecision)
         {control(RN), FSCALE, 3, -1075, 0x2p-1074, 0},
         {control(RP), FSCALE, 1, -1080, 0x1p-1074, 0},
         {control(RZ), FSCALE, -1.5, 1024, -DBL_MAX, CC_N},
+        // The scale saturates at the foot of a long's range.
+        {control(RZ), FSCALE, 1, -0x1p31, 0.0, CC_Z},
+        {control(RZ), FSCALE, -1, -1e10, -0.0, CC_N | CC_Z},
+        {control(RN), FSCALE, 1, -0x1p31, 0.0, CC_Z},
 
         {control(RP), FDIV, 1, 3, pattern(0x3FD5555555555556), 0},
         {control(RZ), FDIV, 1, 3, pattern(0x3FD5555555555555), 0},
@@ -209,16 +279,39 @@ TEST_F(FpuRounding, ResultsRoundByTheModeAndPrecision)
         {control(RM), FSQRT, 9, 0x1p-1074, 0x1p-537, 0},
         {control(RM), FSQRT, 9, -0.0, -0.0, CC_N | CC_Z},
 
-        // Single precision keeps a double's range of exponents.
         {control(RN, SINGLE_PRECISION), FADD, 1, 0x1p-30, 1, 0},
         {control(RP, SINGLE_PRECISION), FADD, 1, 0x1p-30, 1 + 0x1p-23, 0},
         {control(RN, SINGLE_PRECISION), FMOVE, 9, 0.1, pattern(0x3FB99999A0000000), 0},
         {control(RN, SINGLE_PRECISION), FMOVE, 9, 16777217, 16777216, 0},
-        {control(RN, SINGLE_PRECISION), FMUL, 0x1p-600, 0.1, pattern(0x1A399999A0000000), 0},
-        {control(RN, SINGLE_PRECISION), FMUL, 0x1p-1060, 0.1, 0x666p-1074, 0},
-        {control(RN, SINGLE_PRECISION), FMUL, 0x1p-1000, 0.1, pattern(0x01399999A0000000), 0},
-        // Beyond a double's range, the result is as a store of the chip's would round it.
-        {control(RZ, SINGLE_PRECISION), FMUL, 1e300, 1e300, DBL_MAX, 0},
+
+        // Single precision keeps a single's range: past 2^128 - 2^104, its largest number, an
+        // infinity or that number, as the mode says.
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1p128, INF, CC_I},
+        {control(RZ, SINGLE_PRECISION), FMOVE, 9, 0x1p128, FLT_MAX, 0},
+        {control(RM, SINGLE_PRECISION), FMOVE, 9, 0x1p128, FLT_MAX, 0},
+        {control(RM, SINGLE_PRECISION), FMOVE, 9, -0x1p128, -INF, CC_N | CC_I},
+        {control(RP, SINGLE_PRECISION), FMOVE, 9, -0x1p128, -FLT_MAX, CC_N},
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1p128 - 0x1p104, FLT_MAX, 0},
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1p128 - 0x1p103, INF, CC_I},
+        {control(RN, SINGLE_PRECISION), FMUL, 1e30, 1e30, INF, CC_I},
+        {control(RZ, SINGLE_PRECISION), FADD, 0x1p970, DBL_MAX, FLT_MAX, 0},
+        {control(RZ, SINGLE_PRECISION), FMUL, 1e300, 1e300, FLT_MAX, 0},
+        {control(RP, SINGLE_PRECISION), FMUL, -1e300, 1e300, -FLT_MAX, CC_N},
+        {control(RZ, SINGLE_PRECISION), FDIV, 1e300, 1e-300, FLT_MAX, 0},
+        {control(RP, SINGLE_PRECISION), FSCALE, 1, 128, INF, CC_I},
+        // Below 2^-126, the denormals, on a grid of 2^-149.
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1p-150, 0.0, CC_Z},
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1.8p-150, 0x1p-149, 0},
+        {control(RP, SINGLE_PRECISION), FMOVE, 9, 0x1p-150, 0x1p-149, 0},
+        {control(RM, SINGLE_PRECISION), FMOVE, 9, -0x1p-1074, -0x1p-149, CC_N},
+        {control(RZ, SINGLE_PRECISION), FMOVE, 9, -0x1p-1074, -0.0, CC_N | CC_Z},
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1.FFFFFFp-127, 0x1p-126, 0},
+        {control(RN, SINGLE_PRECISION), FMOVE, 9, 0x1.000001p-127, 0x1p-127, 0},
+        {control(RZ, SINGLE_PRECISION), FMUL, 0x3p-149, 0.5, 0x1p-149, 0},
+        {control(RP, SINGLE_PRECISION), FMUL, 0x3p-149, 0.5, 0x2p-149, 0},
+        {control(RN, SINGLE_PRECISION), FMUL, 0x1p-600, 0.1, 0.0, CC_Z},
+        {control(RN, SINGLE_PRECISION), FDIV, 0x1p-140, 3, 0xABp-149, 0},
+        {control(RN, SINGLE_PRECISION), FSUB, 0x1p-126, 0x1p-149, 0x1p-126 - 0x1p-149, 0},
         // Halfway between two singles as a double, but above it exactly: not to the even one.
         {control(RN, SINGLE_PRECISION), FADD, 1 + 0x1p-24, 0x1p-80, 1 + 0x1p-23, 0},
         {control(RN, SINGLE_PRECISION), FADD, 1 + 0x1p-24, -0x1p-80, 1, 0},
@@ -284,11 +377,11 @@ TEST_F(FpuRoundingLikeTheHost, InEveryMode)
 }
 
 // Singles hold sums, products, quotients and roots of singles as single precision rounds them,
-// within a single's range.
+// overflows and denormals too.
 TEST_F(FpuRoundingLikeTheHost, InSinglePrecision)
 {
     expect_host_results<float>(SINGLE_PRECISION, [](Numbers &numbers, int i) {
-        return std::pair(float(numbers.next(60)), float(numbers.next(i % 2 ? 60 : 30)));
+        return std::pair(float(numbers.next(100)), float(numbers.next(i % 2 ? 100 : 30)));
     });
 }
 
@@ -308,6 +401,10 @@ TEST_F(FpuRounding, SingleOperationsCutTheirOperandsAndRoundToSingle)
         {control(RN), FSGLMUL, 1 + 0x1p-23, 1 + 0x1p-23, 1 + 0x1p-22},
         {control(RN), FSGLDIV, 1 + 0x1p-23 + 0x1p-40, 1, 1 + 0x1p-23},
         {control(RN), FSGLMUL, 1e300, 1e300, INF},
+        // Of the extended range, even at single precision.
+        {control(RN, SINGLE_PRECISION), FSGLMUL, 1e30, 1e30, pattern(0x4C63E9E4C0000000)},
+        {control(RN, SINGLE_PRECISION), FSGLMUL, 0x1p-100, 0x1p-100, 0x1p-200},
+        {control(RN, SINGLE_PRECISION), FSGLDIV, 0x1p100, 0x1p-100, 0x1p200},
         {control(RN), FSGLMUL, QUIET_NAN, 1, QUIET_NAN},
         {control(RN), FSGLDIV, 1, 0, INF},
     };
@@ -351,6 +448,15 @@ TEST_F(FpuRounding, ConstantsRoundByTheMode)
     regs.fp_control = control(RN, SINGLE_PRECISION);
     execute({0xF200, 0x5D80});  // fmovecr #0,fp3
     EXPECT_EQ(fp(3), pattern(0x400921FB60000000));
+    execute({0xF200, 0x5DB8});  // fmovecr #$38,fp3: 10^32, within a single's range
+    EXPECT_EQ(fp(3), Value(double(1e32F)));
+    for (const uint16 offset : {0x39, 0x3A, 0x3B, 0x3C}) {  // 10^64 and beyond
+        execute({0xF200, uint16(0x5D80 | offset)});
+        EXPECT_EQ(fp(3), INF) << std::hex << offset;
+    }
+    regs.fp_control = control(RZ, SINGLE_PRECISION);
+    execute({0xF200, 0x5DBA});  // fmovecr #$3a,fp3: 10^128
+    EXPECT_EQ(fp(3), FLT_MAX);
 }
 
 }  // namespace
