@@ -13,11 +13,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -32,6 +37,9 @@ extern "C" [[gnu::weak]] const int sce_newlib_stack_kb_size;
 namespace {
 
 constexpr int EXIT_USAGE = 2;
+
+// As many as the system itself follows in one path.
+constexpr int MAX_LINKS_FOLLOWED = 40;
 
 constexpr int MAIN_PRIORITY = 0x20;
 constexpr int DEFAULT_MAIN_STACK_KB = 256;
@@ -67,6 +75,12 @@ void end_as_home_would(int status, void *)
         pause();
 }
 
+[[noreturn]] void cannot_start(const char *thread)
+{
+    std::fprintf(stderr, "quillory: cannot start %s\n", thread);
+    end_program(EXIT_FAILURE);
+}
+
 // Threads inherit the mask, so this comes before any library can start one.
 void take_over_signals()
 {
@@ -80,10 +94,14 @@ void take_over_signals()
     sigaddset(&quit_signals, SIGTERM);
     sigaddset(&quit_signals, SIGHUP);  // The terminal has closed.
     pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
-    std::thread([quit_signals] {
-        for (int signal; sigwait(&quit_signals, &signal) == 0;)
-            press_home();
-    }).detach();
+    try {
+        std::thread([quit_signals] {
+            for (int signal; sigwait(&quit_signals, &signal) == 0;)
+                press_home();
+        }).detach();
+    } catch (const std::system_error &) {
+        cannot_start("the thread that takes Ctrl-C");
+    }
 }
 
 int user_main(SceSize, void *)
@@ -97,10 +115,8 @@ void start_program()
     const SceUID thread =
         sceKernelCreateThread("user_main", user_main, MAIN_PRIORITY, main_stack_size(),
                               PSP_THREAD_ATTR_USER | PSP_THREAD_ATTR_VFPU, nullptr);
-    if (sceKernelStartThread(thread, 0, nullptr) < 0) {
-        std::fputs("quillory: cannot start a thread\n", stderr);
-        end_program(EXIT_FAILURE);
-    }
+    if (thread < 0 || sceKernelStartThread(thread, 0, nullptr) < 0)
+        cannot_start("the thread user_main");
 }
 
 void require_window()
@@ -111,20 +127,47 @@ void require_window()
     }
 }
 
+// The file that writing to the path would make or replace, or nullopt, with errno set, if a
+// symbolic link on the way cannot be read or leads round in a circle.
+std::optional<std::filesystem::path> file_written(std::filesystem::path path)
+{
+    for (int links = 0; links < MAX_LINKS_FOLLOWED; links++) {
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length < 0)
+            return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
+        if (std::size_t(length) == sizeof target) {
+            errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        path = path.parent_path() / std::string_view(target, length);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// With errno set if not.
+bool can_be_written(const std::filesystem::path &file)
+{
+    struct stat status;
+    if (stat(file.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode))
+            return access(file.c_str(), W_OK) == 0;
+        errno = EISDIR;
+        return false;
+    }
+    const std::filesystem::path folder = file.parent_path();
+    return errno == ENOENT && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // Asked before the run, so that a run is not wasted on a screenshot that cannot be kept. The file
 // itself is not made until the end.
 void check_screenshot_path(const std::string &path)
 {
-    struct stat status;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (stat(path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode))
-            errno = EISDIR;
-        else if (access(path.c_str(), W_OK) == 0)
-            return;
-    } else if (errno == ENOENT && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) {
+    errno = ENOENT;
+    if (const auto file = path.empty() ? std::nullopt : file_written(path);
+        file && can_be_written(*file))
         return;
-    }
     throw UsageError("cannot write screenshot '" + path + "': " + std::strerror(errno));
 }
 
@@ -135,7 +178,8 @@ void take_screenshot_at_end(const std::string &path)
             return;
         std::fprintf(stderr, "quillory: cannot write screenshot '%s': %s\n", path.c_str(),
                      std::strerror(errno));
-        status = EXIT_FAILURE;
+        if (status == EXIT_SUCCESS)
+            status = EXIT_USAGE;  // As before the run. A failure of the run itself says more.
     });
 }
 
@@ -174,6 +218,10 @@ int process_main(int argc, char **argv)
     } catch (const UsageError &error) {
         std::fprintf(stderr, "quillory: %s\n", error.what());
         end_program(EXIT_USAGE);
+    } catch (const std::bad_alloc &) {
+        // In the words that the program uses for its own shortage.
+        std::fputs("Not enough free memory.\n", stderr);
+        end_program(EXIT_FAILURE);
     }
 }
 

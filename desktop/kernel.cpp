@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int FAILED = -1;
+constexpr int NO_MEMORY = int(0x80020190);  // As the PSP's kernel answers.
 
 // The desktop's C library, the stand-in and the sanitizers all need more than a PSP thread asks.
 constexpr std::size_t EXTRA_STACK = 2 << 20;
@@ -135,8 +137,12 @@ SceUID sceKernelCreateThread(const char *name, SceKernelThreadEntry entry, int /
 {
     Kernel &k = kernel();
     const std::lock_guard lock(k.mutex);
-    k.threads.emplace(k.next_id, Thread{std::string(name).substr(0, LONGEST_THREAD_NAME), entry,
-                                        std::size_t(stack_size)});
+    try {
+        k.threads.emplace(k.next_id, Thread{std::string(name).substr(0, LONGEST_THREAD_NAME), entry,
+                                            std::size_t(stack_size)});
+    } catch (const std::bad_alloc &) {
+        return NO_MEMORY;
+    }
     return k.next_id++;
 }
 
@@ -149,7 +155,18 @@ int sceKernelStartThread(SceUID id, SceSize /*length*/, void * /*argument*/)
         return FAILED;
     Thread &thread = found->second;
     thread.running_as = start_host_thread(thread);
-    return thread.running_as ? 0 : FAILED;
+    return thread.running_as ? 0 : NO_MEMORY;
+}
+
+int sceKernelDeleteThread(SceUID id)
+{
+    Kernel &k = kernel();
+    const std::lock_guard lock(k.mutex);
+    const auto found = k.threads.find(id);
+    if (found == k.threads.end() || found->second.running_as)
+        return FAILED;
+    k.threads.erase(found);
+    return 0;
 }
 
 int sceKernelTerminateDeleteThread(SceUID id)
@@ -189,7 +206,11 @@ SceUID sceKernelCreateCallback(const char * /*name*/, SceKernelCallbackFunction 
 {
     Kernel &k = kernel();
     const std::lock_guard lock(k.mutex);
-    k.callbacks.emplace(k.next_id, Callback{function, argument, current_thread});
+    try {
+        k.callbacks.emplace(k.next_id, Callback{function, argument, current_thread});
+    } catch (const std::bad_alloc &) {
+        return NO_MEMORY;
+    }
     return k.next_id++;
 }
 

@@ -22,6 +22,7 @@ constexpr SceMode FIO_S_IFMT = 0xF000;
 constexpr SceMode FIO_S_IFDIR = 0x1000;
 constexpr SceMode FIO_S_IFREG = 0x2000;
 #define FIO_S_ISDIR(mode) (((mode)&FIO_S_IFMT) == FIO_S_IFDIR)
+#define FIO_S_ISREG(mode) (((mode)&FIO_S_IFMT) == FIO_S_IFREG)
 
 struct SceIoStat {
     SceMode st_mode;  // The kind and the permissions, as 0777 gives them.

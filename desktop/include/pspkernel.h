@@ -16,6 +16,9 @@ SceUID sceKernelCreateThread(const char *name, SceKernelThreadEntry entry, int p
                              int stack_size, SceUInt attributes, void *options);
 int sceKernelStartThread(SceUID id, SceSize length, void *argument);
 
+// Deletes a thread that was made and never started.
+int sceKernelDeleteThread(SceUID id);
+
 // Ends another thread where it next sleeps, and returns once it has gone.
 int sceKernelTerminateDeleteThread(SceUID id);
 

@@ -56,7 +56,15 @@ int Start680x0()
 {
     m68k_reset();
     m68k_go(1);
-    return stop_status().value_or(EXIT_SUCCESS);
+    if (!stop_status()) {
+        // Only a return to native code ends a run without a stop, and this run had no caller.
+        pspDebugScreenPrintf("The Mac called emulator operation %04x at %08lx, to return to native "
+                             "code that had not called it.\n",
+                             unsigned(EOP_RETURN_TO_HOST),
+                             static_cast<unsigned long>(current_pc()));
+        stop_emulation(EXIT_FAILURE);
+    }
+    return *stop_status();
 }
 
 // Other threads call this, so it names the state rather than trust the CPU thread's register.

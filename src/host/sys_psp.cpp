@@ -184,9 +184,12 @@ void add_image_prefs(const char *key, bool (*names_image)(const char *name))
 void report_unopened(const char *path, bool read_only)
 {
     SceIoStat status;
-    if (!names_device(path) && sceIoGetstat(path, &status) >= 0 && FIO_S_ISDIR(status.st_mode))
+    const bool found = !names_device(path) && sceIoGetstat(path, &status) >= 0;
+    if (found && FIO_S_ISDIR(status.st_mode))
         pspDebugScreenPrintf("Cannot use %s as a disk: it is a folder.\n", path);
-    else if (!read_only && File(path, PSP_O_RDONLY).is_open())
+    // Only a file can be read-only. Opening anything else again would only fail again, and say so.
+    else if (!read_only && (!found || FIO_S_ISREG(status.st_mode)) &&
+             File(path, PSP_O_RDONLY).is_open())
         pspDebugScreenPrintf("Cannot use %s as a disk: it is read-only, and a disk must be "
                              "writable.\n",
                              path);

@@ -2,6 +2,9 @@
 
 #include "byte_order.h"
 #include "cpu/host_memory.h"
+#include "machine.h"
+
+#include <pspdebug.h>
 
 #include <algorithm>
 
@@ -26,6 +29,17 @@ constexpr uint16 TRAP_GROUPS[] = {0xA800, 0xA000};
 constexpr uint32 TRAPS_PER_GROUP = 1024;
 constexpr uint8 UNIMPLEMENTED = 0x80;  // Below it, a signed step of 15 bits; above it, one of 7.
 constexpr uint8 ABSOLUTE = 0xFF;       // The offset itself follows.
+
+struct WholeRom {
+    uint16 version;
+    uint32 smallest_size;
+    const char *sizes;
+};
+
+constexpr WholeRom WHOLE_ROMS[] = {
+    {ROM_VERSION_CLASSIC, 0x80000, "512 KB"},
+    {ROM_VERSION_32, 0x80000, "512 KB or 1 MB"},
+};
 
 bool in_image(uint32 offset, uint32 size)
 {
@@ -83,6 +97,20 @@ bool walk_resources(uint32 &entry, Wanted wanted)
 uint16 rom_version()
 {
     return rom_word(VERSION_WORD);
+}
+
+bool rom_is_whole()
+{
+    const uint16 version = rom_version();
+    for (const WholeRom &rom : WHOLE_ROMS) {
+        if (rom.version == version && ROMSize < rom.smallest_size) {
+            pspDebugScreenPrintf("The ROM is cut short: one of version $%04X has %s, and mac.rom "
+                                 "has %u KB.\n",
+                                 unsigned(version), rom.sizes, unsigned(ROMSize / 1024));
+            return false;
+        }
+    }
+    return true;
 }
 
 uint16 rom_word(uint32 offset)

@@ -8,6 +8,10 @@
 // The word that says which Mac the image belongs to.
 uint16 rom_version();
 
+// False, after a message, if the image is shorter than any ROM of its version: a ROM that has lost
+// its end would run into code that is not there.
+bool rom_is_whole();
+
 // Anything outside the image reads as 0.
 uint16 rom_word(uint32 offset);
 uint32 rom_long(uint32 offset);

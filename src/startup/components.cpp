@@ -38,6 +38,8 @@ bool InitAll()
         machine_for_rom(rom_version(), PrefsFindInt32("cpu"), PrefsFindBool("fpu"));
     if (!described)
         return fail_with(MSG_UNSUPPORTED_ROM);
+    if (!rom_is_whole())
+        return false;
     use_machine(*described);
 
     XPRAMInit();

@@ -3,6 +3,7 @@
 #include "drivers/adb.h"
 #include "host/prefs.h"
 #include "host/sys.h"
+#include "host/user_strings.h"
 #include "startup/components.h"
 #include "startup/mac_memory.h"
 #include "startup/quit.h"
@@ -13,6 +14,7 @@
 #include <psprtc.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -32,18 +34,29 @@ void open_debug_screen()
     pspDebugScreenClear();
 }
 
+// Without exceptions, a shortage would otherwise end the program without a word, or not at all.
+void out_of_memory()
+{
+    std::set_new_handler(nullptr);  // Should the way out run short as well, it ends at once.
+    ErrorAlert(GetString(MSG_NO_MEMORY));
+    QuitEmulator(EXIT_FAILURE);
+}
+
 }  // namespace
 
 int main(int, char **)
 {
     seed_random_numbers();
     open_debug_screen();
+    // While the Mac starts, no other thread of the PSP's allocates, and this one may quit.
+    std::set_new_handler(out_of_memory);
     PrefsInit();
     SysInit();
-    if (!allocate_mac_memory() || !load_rom() || !InitAll())
+    if (!home_is_served() || !allocate_mac_memory() || !load_rom() || !InitAll() ||
+        !start_60hz_thread())
         QuitEmulator(EXIT_FAILURE);
+    std::set_new_handler(nullptr);
 
-    start_60hz_thread();
     sceCtrlSetSamplingCycle(0);
     sceCtrlSetSamplingMode(PSP_CTRL_MODE_ANALOG);
     ADBSetRelMouseMode(true);

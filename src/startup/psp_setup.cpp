@@ -13,6 +13,9 @@ PSP_MAIN_THREAD_STACK_SIZE_KB(MAIN_STACK_SIZE / 1024);
 
 namespace {
 
+constexpr char UPDATE_THREAD[] = "update_thread";
+SceUID UpdateThread = -1;
+
 void CrashHandler(PspDebugRegBlock *registers)
 {
     pspDebugScreenPrintf("Exception Occurred! Details:\n");
@@ -47,7 +50,7 @@ int update_thread(SceSize, void *)
 #endif
     sceKernelIcacheClearAll();
     pspDebugInstallErrorHandler(CrashHandler);
-    start_service_thread("update_thread", update_thread);
+    UpdateThread = start_service_thread(UPDATE_THREAD, update_thread);
 }
 
 [[gnu::destructor]] void back_to_kernel()
@@ -56,3 +59,12 @@ int update_thread(SceSize, void *)
 }
 
 }  // namespace
+
+// Told in main, where the debug screen is open: the constructor runs before it is.
+bool home_is_served()
+{
+    if (UpdateThread >= 0)
+        return true;
+    report_unstarted(UPDATE_THREAD);
+    return false;
+}

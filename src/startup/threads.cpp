@@ -5,6 +5,7 @@
 #include "psp/input_psp.h"
 
 #include <pspctrl.h>
+#include <pspdebug.h>
 
 namespace {
 
@@ -21,14 +22,28 @@ SceUID start_service_thread(const char *name, SceKernelThreadEntry entry)
 {
     const SceUID thread = sceKernelCreateThread(name, entry, SERVICE_PRIORITY, SERVICE_STACK_SIZE,
                                                 PSP_THREAD_ATTR_USER, nullptr);
-    if (thread >= 0)
-        sceKernelStartThread(thread, 0, nullptr);
+    if (thread < 0)
+        return thread;
+    if (const int started = sceKernelStartThread(thread, 0, nullptr); started < 0) {
+        sceKernelDeleteThread(thread);
+        return started;
+    }
     return thread;
 }
 
-void start_60hz_thread()
+void report_unstarted(const char *name)
 {
-    SixtyHzThread = start_service_thread("60hz_thread", Psp60HzTimer);
+    pspDebugScreenPrintf("Cannot start the thread %s.\n", name);
+}
+
+bool start_60hz_thread()
+{
+    constexpr char NAME[] = "60hz_thread";
+    SixtyHzThread = start_service_thread(NAME, Psp60HzTimer);
+    if (SixtyHzThread >= 0)
+        return true;
+    report_unstarted(NAME);
+    return false;
 }
 
 void stop_60hz_thread()

@@ -159,7 +159,11 @@ TEST_F(Images, OneThatCannotBeUsedIsNamedWithTheReason)
     std::filesystem::create_directory(folder.path() / "Old.dsk");
     folder.write("empty.hfv", {});
     folder.write("Short.hfv", Bytes(511));
+    folder.write("real.img", Bytes(512));
+    std::filesystem::create_symlink("real.img", folder.path() / "Link.hfv");
     const std::pair<std::string, std::string> cases[] = {
+        {"Link.hfv", "quillory: Link.hfv: symbolic links are not followed\n"
+                     "Cannot open %s for reading and writing.\n"},
         {"missing.dsk", "Cannot open %s for reading and writing.\n"},
         {"Old.dsk", "Cannot use %s as a disk: it is a folder.\n"},
         {"empty.hfv", "Cannot use %s as a disk: it is shorter than one block of 512 bytes.\n"},

@@ -7,6 +7,7 @@
 #include "rom/emul_op.h"
 #include "startup/components.h"
 #include "startup/mac_memory.h"
+#include "startup/threads.h"
 #include "support/emulator.h"
 #include "support/program_folder.h"
 #if QUILLORY_WINDOW
@@ -15,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -88,6 +94,10 @@ TEST_F(StartUp, ABadRomIsExplainedAndLeavesParameterRamAlone)
         {blank_rom(ROM_VERSION_CLASSIC, 0x8000), bad_size},
         {blank_rom(ROM_VERSION_CLASSIC, 300000), bad_size},
         {blank_rom(0x0178, 0x10000), "Unsupported ROM type.\n"},
+        {blank_rom(ROM_VERSION_CLASSIC, 0x20000),
+         "The ROM is cut short: one of version $0276 has 512 KB, and mac.rom has 128 KB.\n"},
+        {blank_rom(ROM_VERSION_32, 0x40000), "The ROM is cut short: one of version $067C has 512 "
+                                             "KB or 1 MB, and mac.rom has 256 KB.\n"},
     };
     for (const auto &[rom, message] : cases) {
         if (rom)
@@ -107,18 +117,29 @@ TEST_F(StartUp, ARomThatCannotBePatchedIsUnsupported)
     EXPECT_EQ(outcome.status, 1);
 }
 
+// A return to native code that nothing called is as stray as an operation that does not exist.
 TEST_F(StartUp, EveryEndOfTheEmulationSavesParameterRam)
 {
-    const std::pair<Words, int> cases[] = {
-        {{EOP_POWER_OFF}, 0},
-        {{EOP_RETURN_TO_HOST}, 0},
-        {{0x4EF9, 0x00F0, 0x0000}, 1},  // JMP to unmapped space
+    const struct {
+        Words ending;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{EOP_POWER_OFF}, 0, ""},
+        {{EOP_RETURN_TO_HOST},
+         1,
+         "The Mac called emulator operation 7100 at 0040003a, to return to native code that had "
+         "not called it.\n"},
+        {{0x7130}, 1, "The Mac called emulator operation 7130, which does not exist.\n"},
+        {{0x4EF9, 0x00F0, 0x0000}, 1, ""},  // JMP to unmapped space
     };
-    for (const auto &[ending, status] : cases) {
+    for (const auto &[ending, status, message] : cases) {
         SCOPED_TRACE(ending[0]);
         folder.write(XPRAM_FILE, old_xpram);
         folder.write("MAC.ROM", rom_ending_in(ending, 2 * ROM_AREA_SIZE));
-        EXPECT_EQ(run_emulator(arguments()).status, status);
+        const Outcome outcome = run_emulator(arguments());
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_NE(outcome.errors.find(message), std::string::npos) << outcome.errors;
         EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
     }
 }
@@ -233,7 +254,14 @@ TEST_F(StartUp, HelpAndUsageErrorsComeBeforeTheProgram)
     // A screenshot that could not be kept would waste the run.
     folder.write("mac.rom", rom_ending_in({EOP_POWER_OFF}));
     const std::string missing = folder.path() / "missing" / "lcd.png";
+    const std::string astray = folder.path() / "astray.png";
+    std::filesystem::create_symlink("missing/lcd.png", astray);
+    const std::string circle = folder.path() / "circle.png";
+    std::filesystem::create_symlink("circle.png", circle);
     for (const auto &[path, reason] : {std::pair{missing, "No such file or directory"},
+                                       {astray, "No such file or directory"},
+                                       {"", "No such file or directory"},
+                                       {circle, "Too many levels of symbolic links"},
                                        {folder.path().string(), "Is a directory"}}) {
         const Outcome refused = run_emulator(arguments({"--screenshot", path}));
         EXPECT_EQ(refused.status, 2);
@@ -241,6 +269,74 @@ TEST_F(StartUp, HelpAndUsageErrorsComeBeforeTheProgram)
                   "quillory: cannot write screenshot '" + path + "': " + reason + "\n");
         EXPECT_EQ(folder.read(XPRAM_FILE), old_xpram);
     }
+
+    // A link to a file that is yet to be made is as good as the file.
+    const std::string ahead = folder.path() / "ahead.png";
+    std::filesystem::create_symlink("lcd.png", ahead);
+    EXPECT_EQ(run_emulator(arguments({"--screenshot", ahead})).status, 0);
+    EXPECT_FALSE(folder.read("lcd.png").empty());
+
+    // One that goes bad during the run fails it as one that was bad before it.
+    const Outcome full = run_emulator(arguments({"--screenshot", "/dev/full"}));
+    EXPECT_EQ(full.status, 2);
+    EXPECT_TRUE(full.errors.ends_with("screenshot '/dev/full': No space left on device\n"))
+        << full.errors;
+}
+
+// The sanitizers reserve far more address space than the program uses, and qemu more again.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__mips__)
+constexpr bool LIMITS_TELL = false;
+#else
+constexpr bool LIMITS_TELL = true;
+#endif
+
+// From too little to start the program's own threads, through too little for the Mac, to enough.
+TEST_F(StartUp, ShortOfMemoryItSaysWhatItLacks)
+{
+    if (!LIMITS_TELL)
+        GTEST_SKIP() << "The address space that this build takes says nothing of the program's";
+    const std::set<std::string> reasons = {
+        "quillory: cannot start the thread that takes Ctrl-C\n",
+        "quillory: cannot start the thread user_main\n",
+        "Not enough free memory.\n",
+        "Cannot start the thread 60hz_thread.\n",
+    };
+    folder.write("mac.rom", rom_ending_in(SPIN));
+    std::set<std::string> given;
+    bool ran = false;
+    for (rlim_t limit = 12 << 20; limit <= 48 << 20; limit += 1 << 19) {
+        SCOPED_TRACE(limit >> 10);
+        const Outcome outcome = Emulator(arguments({"--frames", "3"}), limit).wait_for_end();
+        ran |= outcome.status == 0;
+        if (outcome.status == 0)
+            continue;
+        EXPECT_EQ(outcome.status, 1) << outcome.errors;
+        const std::string last =
+            outcome.errors.substr(outcome.errors.rfind('\n', outcome.errors.size() - 2) + 1);
+        EXPECT_TRUE(reasons.contains(last)) << outcome.errors;
+        given.insert(last);
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(given, reasons);
+}
+
+// As the PSP's kernel would, the stand-in answers with an error when it has no room for a thread.
+TEST(Threads, OneThatCannotStartIsNamedAndFailsTheStart)
+{
+    if (!LIMITS_TELL)
+        GTEST_SKIP() << "The address space that this build takes says nothing of the program's";
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            getrlimit(RLIMIT_AS, &limit);
+            std::ifstream statm("/proc/self/statm");
+            std::size_t pages;
+            statm >> pages;
+            limit.rlim_cur = pages * sysconf(_SC_PAGESIZE) + (1 << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            std::exit(start_60hz_thread() ? 0 : 3);
+        },
+        testing::ExitedWithCode(3), "^Cannot start the thread 60hz_thread.\n$");
 }
 
 TEST_F(StartUp, PreferencesChooseTheProcessorAndTheStartUpDisk)

@@ -26,7 +26,7 @@ bool read_more(int pipe, std::string &text)
 
 }  // namespace
 
-Emulator::Emulator(const std::vector<std::string> &arguments)
+Emulator::Emulator(const std::vector<std::string> &arguments, rlim_t memory_limit)
 {
     std::vector<const char *> argv{QUILLORY_COMMAND};
     for (const std::string &argument : arguments)
@@ -39,6 +39,9 @@ Emulator::Emulator(const std::vector<std::string> &arguments)
     if (process_ == 0) {
         dup2(output[1], STDOUT_FILENO);
         dup2(errors[1], STDERR_FILENO);
+        const rlimit limit{memory_limit, memory_limit};
+        if (memory_limit != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) < 0)
+            _exit(CANNOT_RUN);
         execvp(argv[0], const_cast<char **>(argv.data()));
         _exit(CANNOT_RUN);
     }

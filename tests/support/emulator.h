@@ -1,6 +1,7 @@
 // The real executable in a process of its own, under the emulator of the build if it has one.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -14,7 +15,9 @@ struct Outcome {
 
 class Emulator {
 public:
-    explicit Emulator(const std::vector<std::string> &arguments);
+    // Under a limit on the address space, in bytes, if one is given.
+    explicit Emulator(const std::vector<std::string> &arguments,
+                      rlim_t memory_limit = RLIM_INFINITY);
     ~Emulator();
     Emulator(const Emulator &) = delete;
     Emulator &operator=(const Emulator &) = delete;
