@@ -23,7 +23,7 @@ namespace {
 
 constexpr int STATES_PER_OPCODE = 8;
 constexpr uint32 LONGEST_INSTRUCTION = 10;
-constexpr int LIST_COUNT = std::size(HANDLER_SETS);
+constexpr std::size_t LIST_COUNT = std::size(ops::HANDLER_LISTS);
 constexpr uint32 VECTOR_COUNT = 64;
 
 // All that an instruction did.
@@ -75,9 +75,9 @@ class Twins : public testing::Test {
 protected:
     Twins()
     {
-        for (int list = 0; list < LIST_COUNT; list++) {
-            lists_[list] = handlers(list);
-            machines_[list] = machine_for(list);
+        for (const ops::HandlerList &list : ops::HANDLER_LISTS) {
+            lists_[list.name] = handlers(list.name);
+            machines_[list.name] = machine_for(list);
         }
         std::ranges::generate(noise, std::ref(random_));
         std::ranges::fill(mem_banks, &noise_bank);
@@ -88,11 +88,14 @@ protected:
     int compare_lines(std::initializer_list<uint32> lines)
     {
         int the_68000s = 0;
-        for (int first = 0; first < LIST_COUNT; first++) {
-            for (int second = first + 1; second < LIST_COUNT; second++) {
-                SCOPED_TRACE(testing::Message() << "lists " << first << " and " << second);
-                const int compared = compare_pair(first, second, lines);
-                if (first == MC68000 && second == MC68000_WITH_PREFETCH)
+        for (const ops::HandlerList &first : ops::HANDLER_LISTS) {
+            for (const ops::HandlerList &second : ops::HANDLER_LISTS) {
+                if (&second <= &first)
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << "lists " << first.name << " and " << second.name);
+                const int compared = compare_pair(first.name, second.name, lines);
+                if (first.name == MC68000 && second.name == MC68000_WITH_PREFETCH)
                     the_68000s = compared;
             }
         }
@@ -109,24 +112,22 @@ private:
         bool plain_extensions;  // No index scale, and no full format.
     };
 
-    static std::vector<OpHandler> handlers(int list)
+    static std::vector<OpHandler> handlers(List list)
     {
-        install_handlers(HANDLER_SETS[list]);
+        install_handlers(list);
         return {std::begin(cpufunctbl), std::end(cpufunctbl)};
     }
 
     // The first processor whose traits around the instructions are those of the list's model, on
     // the Mac of the fixture. The prefetching 68000 is no processor's, and takes the 68000's.
-    static Machine machine_for(int list)
+    static Machine machine_for(const ops::HandlerList &list)
     {
-        const ops::HandlerList &listed = ops::HANDLER_LISTS[list];
-        int cpu = 0;
-        while (ops::PROCESSORS[cpu].core != ops::MODELS[listed.model].core)
-            cpu++;
-        return with_processor(machine(), cpu, listed.level >= LEVEL_FPU);
+        const auto processor =
+            std::ranges::find(ops::PROCESSORS, core_of(list.name), &ops::Processor::core);
+        return with_processor(machine(), processor->cpu, list.level >= LEVEL_FPU);
     }
 
-    static const ops::CoreTraits &core_of(int list)
+    static const ops::CoreTraits &core_of(List list)
     {
         return ops::MODELS[ops::HANDLER_LISTS[list].model].core;
     }
@@ -161,7 +162,7 @@ private:
 
     // Gives the number of opcodes for which the lists have handlers of their own, and which were
     // compared from at least one state.
-    int compare_pair(int first, int second, std::initializer_list<uint32> lines)
+    int compare_pair(List first, List second, std::initializer_list<uint32> lines)
     {
         int count = 0;
         for (const uint32 line : lines) {
@@ -213,7 +214,7 @@ private:
                    other.control_registers.contains(control_register);
     }
 
-    Outcome run(int list, uint32 opcode) const
+    Outcome run(List list, uint32 opcode) const
     {
         use_machine(machines_[list]);
         m68k_move2c(JUST_CACR, CACR_CODE, 0);
@@ -243,7 +244,7 @@ private:
     }
 
     // Gives false if the state shows a difference that the traits allow.
-    bool compare(uint32 opcode, int first, int second)
+    bool compare(uint32 opcode, List first, List second)
     {
         const DecodedOpcode &decoded = table68k[opcode];
         const ops::TraitsShown one = ops::traits_in_list(decoded, first);
