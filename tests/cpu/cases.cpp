@@ -133,8 +133,7 @@ MachineModel running(List list)
                 return {processor.cpu, fpu};
         }
     }
-    const ops::CoreTraits &model = ops::MODELS[ops::HANDLER_LISTS[list].model].core;
-    return {std::ranges::find(ops::PROCESSORS, model, &ops::Processor::core)->cpu};
+    return {ops::processor_like(list).cpu};
 }
 
 void check(List list, const std::vector<Case> &cases, const std::function<void()> &execute)

@@ -122,9 +122,8 @@ private:
     // the Mac of the fixture. The prefetching 68000 is no processor's, and takes the 68000's.
     static Machine machine_for(const ops::HandlerList &list)
     {
-        const auto processor =
-            std::ranges::find(ops::PROCESSORS, core_of(list.name), &ops::Processor::core);
-        return with_processor(machine(), processor->cpu, list.level >= LEVEL_FPU);
+        return with_processor(machine(), ops::processor_like(list.name).cpu,
+                              list.level >= LEVEL_FPU);
     }
 
     static const ops::CoreTraits &core_of(List list)

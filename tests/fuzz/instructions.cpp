@@ -9,45 +9,80 @@
 #include "rom/emul_op.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr uint32 INSTRUCTIONS_PER_UNIT = 2;  // So that nested runs can reach their limit.
 
-void use_prefetching_handlers()
+template <ops::List list>
+void use_list()
 {
-    install_handlers(ops::MC68000_WITH_PREFETCH);
+    install_handlers(list);
 }
+
+template <std::size_t... lists>
+constexpr auto list_users(std::index_sequence<lists...>)
+{
+    return std::array{use_list<ops::List(lists)>...};
+}
+
+// By list: what installs it in place of the one that start-up chose.
+constexpr auto USE_LIST = list_users(std::make_index_sequence<std::size(ops::HANDLER_LISTS)>());
 
 // Each list comes with both memory maps, and every size of ROM and layout of the frame buffer
 // occurs.
-constexpr FuzzedModel MODELS[] = {
+constexpr FuzzedModel CHOSEN_MODELS[] = {
     {{CPU_68040}},
     {{CPU_68030, true}},
     {{CPU_68030}},
     {{CPU_68010, false, ROM_VERSION_CLASSIC}},
     {CLASSIC_MAC},
-    {CLASSIC_MAC, FRAME_HOST_565, use_prefetching_handlers},
+    {CLASSIC_MAC, FRAME_HOST_565, USE_LIST[ops::MC68000_WITH_PREFETCH]},
     {{CPU_68040, true, ROM_VERSION_CLASSIC, 0x10000}, FRAME_HOST_888},
     {{CPU_68020, true, ROM_VERSION_CLASSIC, 0x20000}, FRAME_HOST_555},
     {{CPU_68020, false, ROM_VERSION_CLASSIC, 0x40000}, FRAME_DIRECT},
     {{CPU_68010, false, ROM_VERSION_32, 0x80000}, FRAME_HOST_888},
     {{CPU_68000, false, ROM_VERSION_32, 0x10000}, FRAME_HOST_555},
-    {{CPU_68000}, FRAME_DIRECT, use_prefetching_handlers},
+    {{CPU_68000}, FRAME_DIRECT, USE_LIST[ops::MC68000_WITH_PREFETCH]},
 };
 
-ops::List list_of(const FuzzedModel &model)
+constexpr ops::List list_of(const FuzzedModel &model)
 {
-    if (model.adapt_handlers == use_prefetching_handlers)
-        return ops::MC68000_WITH_PREFETCH;
+    const auto installed = std::ranges::find(USE_LIST, model.adapt_handlers);
+    if (installed != USE_LIST.end())
+        return ops::List(installed - USE_LIST.begin());
     return *ops::list_for(ops::PROCESSORS[model.machine.cpu], model.machine.fpu);
 }
+
+constexpr bool is_chosen(ops::List list)
+{
+    return std::ranges::find(CHOSEN_MODELS, list, list_of) != std::end(CHOSEN_MODELS);
+}
+
+// Those, and each list that none of them runs, on the processor of its model.
+constexpr auto MODELS = [] {
+    constexpr auto others =
+        std::ranges::count_if(ops::HANDLER_LISTS, std::not_fn(is_chosen), &ops::HandlerList::name);
+    std::array<FuzzedModel, std::size(CHOSEN_MODELS) + others> models{};
+    auto next = std::ranges::copy(CHOSEN_MODELS, models.begin()).out;
+    for (const ops::HandlerList &list : ops::HANDLER_LISTS) {
+        if (!is_chosen(list.name)) {
+            const MachineModel machine = {ops::processor_like(list.name).cpu,
+                                          list.level >= LEVEL_FPU};
+            *next++ = {machine, FRAME_HOST_565, USE_LIST[list.name]};
+        }
+    }
+    return models;
+}();
 
 // The first of MODELS that runs the list.
 uint8 model_running(ops::List list)
 {
-    return uint8(std::ranges::find(MODELS, list, list_of) - std::begin(MODELS));
+    return uint8(std::ranges::find(MODELS, list, list_of) - MODELS.begin());
 }
 
 void add_burst(Seed &seed, Number address, const Bytes &code, uint8 units, uint8 tick_period = 0)

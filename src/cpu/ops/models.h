@@ -230,6 +230,14 @@ constexpr std::optional<List> list_for(const Processor &processor, bool fpu)
     return std::nullopt;
 }
 
+// The first processor whose traits around the instructions are those of the list's model: for a
+// list that no processor runs, the one that it stands beside.
+constexpr const Processor &processor_like(List list)
+{
+    const CoreTraits &model = MODELS[HANDLER_LISTS[list].model].core;
+    return *std::ranges::find(PROCESSORS, model, &Processor::core);
+}
+
 // Every processor has a list, and so has every one from the 68020 on with an FPU.
 static_assert(std::ranges::all_of(PROCESSORS, [](const Processor &processor) {
     return list_for(processor, false) &&
