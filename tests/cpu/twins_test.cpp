@@ -1,7 +1,8 @@
 // Every opcode on every pair of handler lists, from the same random states: where two lists have
 // handlers of their own for an instruction, those may differ only as the traits that it shows say.
-// Each list runs on a processor whose traits around the instructions are its model's, and the
-// outcomes may differ where those of the two processors do.
+// Each list runs on a processor whose traits around the instructions are its model's, and where
+// those of the two processors differ, only what they explain is set aside before the outcomes are
+// compared.
 #include "cases.h"
 
 #include "cpu/control_registers.h"
@@ -144,19 +145,42 @@ private:
         return address / 4;
     }
 
-    // Whether the outcomes differ where the two processors' traits around the instructions do:
-    // in the frame of the exception that both took, in the status register's bits, or in the
-    // CACR's.
-    static bool differ_as_processors_do(const Outcome &one, const Outcome &other,
-                                        const ops::CoreTraits &a, const ops::CoreTraits &b)
+    // Sets aside in both outcomes what the two processors' traits around the instructions explain,
+    // where those differ: the frame of the exception that both took, written after the
+    // instruction's own accesses and before the vector is read, and the stack pointer below it; the
+    // status register's bits that only one keeps, with the stacks that M chooses and the tracing
+    // that T0 asks for; and the CACR.
+    static void set_aside_what_processors_explain(Outcome &one, Outcome &other,
+                                                  const ops::CoreTraits &a,
+                                                  const ops::CoreTraits &b)
     {
         const auto nr = exception_taken(one);
-        const bool frames = nr && nr == exception_taken(other) &&
-                            (a.frame_formats != b.frame_formats ||
-                             a.six_word_frames.contains(*nr) != b.six_word_frames.contains(*nr));
-        const bool status = (one.sr ^ other.sr) & ~(a.status_bits & b.status_bits);
-        const bool cacr = one.cacr != other.cacr && a.cacr_bits != b.cacr_bits;
-        return frames || status || cacr;
+        if (nr && nr == exception_taken(other) &&
+            (a.frame_formats != b.frame_formats ||
+             a.six_word_frames.contains(*nr) != b.six_word_frames.contains(*nr))) {
+            for (Outcome *ended : {&one, &other}) {
+                auto &accesses = ended->accesses;
+                const auto frame = std::ranges::find_if(
+                    std::next(accesses.rbegin()), accesses.rend(),
+                    [](const std::array<uint32, 3> &access) { return int32(access[0]) < 0; });
+                accesses.erase(frame.base(), std::prev(accesses.end()));
+                ended->registers[15] = 0;
+            }
+        }
+
+        const uint32 kept = a.status_bits & b.status_bits;
+        if (const uint32 differ = (one.sr ^ other.sr) & ~kept) {
+            for (Outcome *ended : {&one, &other}) {
+                ended->sr &= kept;
+                if (differ & SR_M)
+                    ended->registers[15] = ended->other_stack = ended->control[0] = 0;
+                if (differ & SR_T0)
+                    ended->pending &= ~SF_TRACE;
+            }
+        }
+
+        if (a.cacr_bits != b.cacr_bits)
+            one.cacr = other.cacr = 0;
     }
 
     // Gives the number of opcodes for which the lists have handlers of their own, and which were
@@ -242,7 +266,7 @@ private:
         return outcome;
     }
 
-    // Gives false if the state shows a difference that the traits allow.
+    // Gives false if the state shows a difference in the traits of the handlers.
     bool compare(uint32 opcode, List first, List second)
     {
         const DecodedOpcode &decoded = table68k[opcode];
@@ -253,11 +277,9 @@ private:
         if (shows(one, other))
             return false;
 
-        const Outcome plain = run(first, opcode);
-        const Outcome checked = run(second, opcode);
-        if (plain.fields() != checked.fields() &&
-            differ_as_processors_do(plain, checked, core_of(first), core_of(second)))
-            return false;
+        Outcome plain = run(first, opcode);
+        Outcome checked = run(second, opcode);
+        set_aside_what_processors_explain(plain, checked, core_of(first), core_of(second));
 
         // Only the last list prefetches and raises address errors.
         if (other.prefetches) {
