@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -270,6 +271,8 @@ private:
     bool compare(uint32 opcode, List first, List second)
     {
         const DecodedOpcode &decoded = table68k[opcode];
+        if (ops::traits_in_list(decoded, first).prefetches)
+            std::swap(first, second);
         const ops::TraitsShown one = ops::traits_in_list(decoded, first);
         const ops::TraitsShown other = ops::traits_in_list(decoded, second);
         choose_state(opcode);
@@ -281,7 +284,7 @@ private:
         Outcome checked = run(second, opcode);
         set_aside_what_processors_explain(plain, checked, core_of(first), core_of(second));
 
-        // Only the last list prefetches and raises address errors.
+        // Where only one list prefetches and raises address errors, it is the second.
         if (other.prefetches) {
             EXPECT_TRUE(std::equal(fetch_pointer(), fetch_pointer() + 4, regs.prefetch_bytes))
                 << "No refill after " << std::hex << opcode;
