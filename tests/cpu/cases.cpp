@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
-#include <ranges>
 #include <sstream>
 
 namespace {
@@ -124,13 +124,14 @@ void expect_state(State expected)
     EXPECT_EQ(wrong.str(), "");
 }
 
-// The latest processor that runs the list, without an FPU if it can.
+// Without an FPU if it can.
 MachineModel running(List list)
 {
-    for (const ops::Processor &processor : std::views::reverse(ops::PROCESSORS)) {
+    for (auto processor = std::rbegin(ops::PROCESSORS); processor != std::rend(ops::PROCESSORS);
+         processor++) {
         for (const bool fpu : {false, true}) {
-            if (ops::list_for(processor, fpu) == list)
-                return {processor.cpu, fpu};
+            if (ops::list_for(*processor, fpu) == list)
+                return {processor->cpu, fpu};
         }
     }
     return {ops::processor_like(list).cpu};

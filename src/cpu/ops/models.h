@@ -167,8 +167,9 @@ inline constexpr ListedModel MODELS[] = {
 enum List { MC68040, MC68030_WITH_FPU, MC68030, MC68010, MC68000, MC68000_WITH_PREFETCH };
 
 // Each list with the level of the instructions that it has, and the model whose handlers it holds,
-// as its place in MODELS. This table alone describes and numbers the lists: the generator writes
-// each as op_smalltbl_ and its place here, and everything else finds a list by its name.
+// as its place in MODELS. No processor runs the last: the tests do. This table alone describes and
+// numbers the lists: the generator writes each as op_smalltbl_ and its place here, and everything
+// else finds a list by its name.
 struct HandlerList {
     List name;
     CpuLevel level;
@@ -180,7 +181,7 @@ inline constexpr HandlerList HANDLER_LISTS[] = {
     {MC68030, LEVEL_68020, 0},                // The 68030 and the 68020, without an FPU.
     {MC68010, LEVEL_68010, 2},                // The 68010.
     {MC68000, LEVEL_68000, 3},                // The 68000.
-    {MC68000_WITH_PREFETCH, LEVEL_68000, 4},  // The tests' closer 68000, which no processor runs.
+    {MC68000_WITH_PREFETCH, LEVEL_68000, 4},  // The 68000 with prefetch and address errors.
 };
 static_assert(std::ranges::all_of(HANDLER_LISTS, [](const HandlerList &list) {
     return &list == &HANDLER_LISTS[list.name];
