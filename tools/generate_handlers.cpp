@@ -1,5 +1,6 @@
-// Writes the instruction handlers, each a one-line call of a template in cpu/ops, and the six lists
-// of them. It walks the same decoded table that the emulator fills its dispatch table from.
+// Writes the instruction handlers, each a one-line call of a template in cpu/ops, and a list of
+// them for each row of the models' table of lists. It walks the same decoded table that the
+// emulator fills its dispatch table from.
 //
 //     generate_handlers FOLDER COUNT
 //
@@ -45,7 +46,7 @@ std::string sized_mnemonic(const DecodedOpcode &decoded)
 }
 
 // A list shares the handler of the first model that serves the instruction as its own would.
-std::size_t model_in_list(const DecodedOpcode &decoded, int list)
+std::size_t model_in_list(const DecodedOpcode &decoded, ops::List list)
 {
     const auto own = ops::traits_in_list(decoded, list);
     std::size_t model = 0;
@@ -54,13 +55,19 @@ std::size_t model_in_list(const DecodedOpcode &decoded, int list)
     return model;
 }
 
-// A handler's variant, the last part of its name, is the number of the first list that holds it.
-int variant_of(const DecodedOpcode &decoded, std::size_t model)
+// A list's place in the models' table numbers it, and is the variant, the last part of the name, of
+// each handler that it is the first to hold.
+std::string list_name(ops::List list)
 {
-    int list = 0;
-    while (!decoded.exists_at(HANDLER_LISTS[list].level) || model_in_list(decoded, list) != model)
+    return "op_smalltbl_" + std::to_string(list);
+}
+
+std::string variant_of(const DecodedOpcode &decoded, std::size_t model)
+{
+    const ops::HandlerList *list = HANDLER_LISTS;
+    while (!decoded.exists_at(list->level) || model_in_list(decoded, list->name) != model)
         list++;
-    return list;
+    return std::to_string(list->name);
 }
 
 std::string_view recipe_for(const DecodedOpcode &decoded)
@@ -110,22 +117,25 @@ using Handlers = std::map<std::pair<std::size_t, uint32>, std::string>;
 // Gives the text of the lists, and notes the name of every handler that they need.
 std::string make_lists(Handlers &handlers)
 {
-    std::ostringstream text;
-    for (int list = 0; list < int(std::size(HANDLER_LISTS)); list++) {
-        text << "\nconst HandlerListEntry op_smalltbl_" << list << "[] = {\n";
+    std::ostringstream text, names;
+    for (const ops::HandlerList &list : HANDLER_LISTS) {
+        text << "\nconst HandlerListEntry " << list_name(list.name) << "[] = {\n";
         for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
             const DecodedOpcode &decoded = table68k[opcode];
-            if (!decoded.exists_at(HANDLER_LISTS[list].level) || decoded.canonical != -1)
+            if (!decoded.exists_at(list.level) || decoded.canonical != -1)
                 continue;
-            const std::size_t model = model_in_list(decoded, list);
-            const std::string name =
-                "op_" + hex(opcode) + '_' + std::to_string(variant_of(decoded, model));
+            const std::size_t model = model_in_list(decoded, list.name);
+            const std::string name = "op_" + hex(opcode) + '_' + variant_of(decoded, model);
             handlers[{model, opcode}] = name;
             text << "    {" << name << ", 0x" << hex(opcode) << "},\n";
         }
         text << "    {nullptr, 0},\n};\n";
+        names << "extern const HandlerListEntry " << list_name(list.name) << "[];\n";
     }
-    return text.str();
+    text << "\nconst HandlerListEntry *const handler_lists[] = {\n";
+    for (const ops::HandlerList &list : HANDLER_LISTS)
+        text << "    " << list_name(list.name) << ",\n";
+    return names.str() + text.str() + "};\n";
 }
 
 void write_file(const std::string &path, const std::string &text)

@@ -21,7 +21,7 @@ HandlerTable &allocate_table()
 #endif
 
 // No list runs a 68000 or a 68010 with an FPU, which start-up never describes.
-std::size_t chosen_list()
+ops::List chosen_list()
 {
     const auto list = ops::list_for(ops::processor_in_use(), machine().fpu);
     if (!list)
@@ -43,17 +43,18 @@ void init_m68k()
         read_table68k();
         do_merges();
     }
-    install_handlers(HANDLER_SETS[chosen_list()]);
+    install_handlers(chosen_list());
 }
 
-void install_handlers(const HandlerSet &set)
+void install_handlers(ops::List list)
 {
     std::ranges::fill(cpufunctbl, op_illg_1);
-    for (const HandlerListEntry *entry = set.list; entry->handler_fn; entry++)
+    for (const HandlerListEntry *entry = handler_lists[list]; entry->handler_fn; entry++)
         cpufunctbl[entry->opcode_word] = entry->handler_fn;
+    const CpuLevel level = ops::HANDLER_LISTS[list].level;
     for (uint32 opcode = 0; opcode < OPCODE_COUNT; opcode++) {
         const DecodedOpcode &decoded = table68k[opcode];
-        if (!decoded.exists_at(set.level) || decoded.canonical == -1)
+        if (!decoded.exists_at(level) || decoded.canonical == -1)
             continue;
         if (cpufunctbl[decoded.canonical] == op_illg_1)
             std::abort();

@@ -15,27 +15,9 @@ struct HandlerListEntry {
     uint16 opcode_word;
 };
 
-// The lists are generated, and name each handler by its canonical opcode.
-extern const HandlerListEntry op_smalltbl_0[];  // 68040
-extern const HandlerListEntry op_smalltbl_1[];  // 68020 and 68030 with FPU
-extern const HandlerListEntry op_smalltbl_2[];  // 68020 and 68030
-extern const HandlerListEntry op_smalltbl_3[];  // 68010
-extern const HandlerListEntry op_smalltbl_4[];  // 68000
-extern const HandlerListEntry op_smalltbl_5[];  // 68000 with prefetch and address errors
-
-struct HandlerSet {
-    const HandlerListEntry *list;
-    CpuLevel level;
-};
-
-// By list number, with the level that the models' table gives each list. init_m68k never chooses
-// the last.
-inline constexpr HandlerSet HANDLER_SETS[] = {
-    {op_smalltbl_0, ops::HANDLER_LISTS[0].level}, {op_smalltbl_1, ops::HANDLER_LISTS[1].level},
-    {op_smalltbl_2, ops::HANDLER_LISTS[2].level}, {op_smalltbl_3, ops::HANDLER_LISTS[3].level},
-    {op_smalltbl_4, ops::HANDLER_LISTS[4].level}, {op_smalltbl_5, ops::HANDLER_LISTS[5].level},
-};
-static_assert(std::size(HANDLER_SETS) == std::size(ops::HANDLER_LISTS));
+// The generated lists, by ops::List, each ending in a null handler. They name each handler by its
+// canonical opcode.
+extern const HandlerListEntry *const handler_lists[std::size(ops::HANDLER_LISTS)];
 
 #if defined(__mips__)
 // On MIPS the run loop finds an opcode's entry by putting the opcode into bits 2 to 17 of the last
@@ -57,4 +39,4 @@ inline void run_handler(OpHandler handler, uint32 opcode)
 void init_m68k();
 
 // Fills the table from one list, once the patterns are decoded.
-void install_handlers(const HandlerSet &set);
+void install_handlers(ops::List list);

@@ -4,6 +4,8 @@
 
 #include "types.h"
 
+#include <optional>
+
 // The registers as native code passes and receives them.
 struct M68kRegisters {
     uint32 data_regs[8];
@@ -23,6 +25,9 @@ int Start680x0();
 // Has every run of the CPU, the nested ones and the outermost, return after the instruction in
 // progress, and Start680x0 give the status. The first request decides it. For the CPU thread.
 void stop_emulation(int status);
+
+// The status that stop_emulation gave, once SF_END is set.
+std::optional<int> stop_status();
 
 // Asks the CPU to look at InterruptFlags. The only call here that another thread may make.
 void TriggerInterrupt();

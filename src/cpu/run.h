@@ -3,13 +3,8 @@
 
 #include "types.h"
 
-#include <optional>
-
 // Runs until SF_LEAVE or SF_END, the only reasons to return.
 void m68k_go(int);
-
-// The status that stop_emulation gave, once SF_END is set.
-std::optional<int> stop_status();
 
 // Runs an emulator operation, or raises the line-A, line-F or illegal-instruction exception, from
 // a handler that has not yet moved the fetch pointer.

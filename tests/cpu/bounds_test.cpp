@@ -1,5 +1,6 @@
 // A program that strays must never take the host outside the Mac's memory. These tests have most
 // force under AddressSanitizer.
+#include "cpu/glue.h"
 #include "cpu/memory.h"
 #include "cpu/registers.h"
 #include "cpu/run.h"

@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
 namespace {
 
-constexpr int CPU_OF_LIST[] = {CPU_68040, CPU_68030, CPU_68030, CPU_68010, CPU_68000, CPU_68000};
 constexpr uint32 VECTOR_COUNT = 48;
 constexpr const char *START = "pc=4000 sr=2700 a0=5000 a1=6000 usp=7000 isp=8000 msp=9000 ";
 
@@ -124,11 +124,24 @@ void expect_state(State expected)
     EXPECT_EQ(wrong.str(), "");
 }
 
+// Without an FPU if it can.
+MachineModel running(List list)
+{
+    for (auto processor = std::rbegin(ops::PROCESSORS); processor != std::rend(ops::PROCESSORS);
+         processor++) {
+        for (const bool fpu : {false, true}) {
+            if (ops::list_for(*processor, fpu) == list)
+                return {processor->cpu, fpu};
+        }
+    }
+    return {ops::processor_like(list).cpu};
+}
+
 void check(List list, const std::vector<Case> &cases, const std::function<void()> &execute)
 {
-    const TestMachine mac({CPU_OF_LIST[list], list == MC68030_WITH_FPU});
+    const TestMachine mac(running(list));
     const FlatMemory memory;
-    install_handlers(HANDLER_SETS[list]);
+    install_handlers(list);
 
     const Bytes leave = {EOP_RETURN_TO_HOST >> 8, EOP_RETURN_TO_HOST & 0xFF};
     State start;

@@ -12,6 +12,8 @@
 // must end with the PC after its code, and with nothing changed that it does not name.
 #pragma once
 
+#include "cpu/ops/models.h"
+
 #include <string>
 #include <vector>
 
@@ -22,8 +24,11 @@ struct Case {
     std::string after;
 };
 
-// The handler lists, by number.
-enum List { MC68040, MC68030_WITH_FPU, MC68030, MC68010, MC68000, MC68000_WITH_PREFETCH };
+using ops::List;
+using enum ops::List;
+
+// A list runs on the latest processor that runs it, and one that no processor runs on the one that
+// it stands beside.
 
 // Executes so many instructions of each case, straight through the dispatch table.
 void check_steps(List list, const std::vector<Case> &cases, int steps = 1);

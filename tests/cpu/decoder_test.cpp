@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <span>
+#include <vector>
 
 // A few of the generated handlers, by name.
 void op_2030_0(uint32), op_2030_3(uint32), op_2030_5(uint32), op_40c0_0(uint32), op_40c0_4(uint32),
@@ -19,13 +20,27 @@ void op_2030_0(uint32), op_2030_3(uint32), op_2030_5(uint32), op_40c0_0(uint32),
 
 namespace {
 
-std::span<const HandlerListEntry> entries(int list)
+std::span<const HandlerListEntry> entries(List list)
 {
-    const HandlerListEntry *end = HANDLER_SETS[list].list;
+    const HandlerListEntry *end = handler_lists[list];
     while (end->handler_fn)
         end++;
-    return {HANDLER_SETS[list].list, end};
+    return {handler_lists[list], end};
 }
+
+// What each list has: handlers for the opcodes below line 5 and for the others, and the opcodes,
+// all of them and those of line F, that they serve.
+const struct {
+    List list;
+    int handlers_below_line_5;
+    int other_handlers;
+    int opcodes;
+    int line_f_opcodes;
+} LISTS[] = {
+    {MC68040, 926, 935, 47994, 520}, {MC68030_WITH_FPU, 926, 914, 47794, 320},
+    {MC68030, 926, 874, 47474, 0},   {MC68010, 828, 766, 46386, 0},
+    {MC68000, 818, 766, 46334, 0},   {MC68000_WITH_PREFETCH, 818, 766, 46334, 0},
+};
 
 int opcodes_served(uint32 first = 0, uint32 count = OPCODE_COUNT)
 {
@@ -81,23 +96,16 @@ TEST_F(Decoder, DescribesAnOpcode)
 
 TEST_F(Decoder, EachListServesItsModel)
 {
-    const struct {
-        int handlers_below_line_5;
-        int other_handlers;
-        int opcodes;
-        int line_f_opcodes;
-    } lists[] = {{926, 935, 47994, 520}, {926, 914, 47794, 320}, {926, 874, 47474, 0},
-                 {828, 766, 46386, 0},   {818, 766, 46334, 0},   {818, 766, 46334, 0}};
-    for (int list = 0; list < 6; list++) {
-        SCOPED_TRACE(list);
+    for (const auto &expected : LISTS) {
+        SCOPED_TRACE(expected.list);
         const auto is_low = [](const HandlerListEntry &e) { return e.opcode_word < 0x5000; };
-        const int low = int(std::ranges::count_if(entries(list), is_low));
-        EXPECT_EQ(low, lists[list].handlers_below_line_5);
-        EXPECT_EQ(std::ssize(entries(list)) - low, lists[list].other_handlers);
+        const int low = int(std::ranges::count_if(entries(expected.list), is_low));
+        EXPECT_EQ(low, expected.handlers_below_line_5);
+        EXPECT_EQ(std::ssize(entries(expected.list)) - low, expected.other_handlers);
 
-        install_handlers(HANDLER_SETS[list]);
-        EXPECT_EQ(opcodes_served(), lists[list].opcodes);
-        EXPECT_EQ(opcodes_served(0xF000, 0x1000), lists[list].line_f_opcodes);
+        install_handlers(expected.list);
+        EXPECT_EQ(opcodes_served(), expected.opcodes);
+        EXPECT_EQ(opcodes_served(0xF000, 0x1000), expected.line_f_opcodes);
         EXPECT_EQ(opcodes_served(0xA000, 0x1000), 0);
         EXPECT_EQ(opcodes_served(0x7100, 0x100), 0);
         EXPECT_EQ(opcodes_served(0x4AFC, 1), 0);
@@ -106,23 +114,33 @@ TEST_F(Decoder, EachListServesItsModel)
 
 TEST_F(Decoder, ListsShareHandlers)
 {
-    std::map<OpHandler, std::string> lists_of;
-    for (int list = 0; list < 6; list++) {
-        for (const HandlerListEntry &entry : entries(list))
-            lists_of[entry.handler_fn] += char('0' + list);
+    using Lists = std::vector<List>;
+    std::map<OpHandler, Lists> lists_of;
+    for (const auto &listed : LISTS) {
+        for (const HandlerListEntry &entry : entries(listed.list))
+            lists_of[entry.handler_fn].push_back(listed.list);
     }
-    std::map<std::string, int> handlers_in;
+    std::map<Lists, int> handlers_in;
     for (const auto &[handler, lists] : lists_of)
         handlers_in[lists]++;
 
-    const std::map<std::string, int> expected = {
-        {"01234", 1303}, {"0123", 15}, {"012", 480}, {"01", 40}, {"0", 23},
-        {"12", 2},       {"34", 272},  {"3", 4},     {"4", 9},   {"5", 1584}};
+    const std::map<Lists, int> expected = {
+        {{MC68040, MC68030_WITH_FPU, MC68030, MC68010, MC68000}, 1303},
+        {{MC68040, MC68030_WITH_FPU, MC68030, MC68010}, 15},
+        {{MC68040, MC68030_WITH_FPU, MC68030}, 480},
+        {{MC68040, MC68030_WITH_FPU}, 40},
+        {{MC68040}, 23},
+        {{MC68030_WITH_FPU, MC68030}, 2},
+        {{MC68010, MC68000}, 272},
+        {{MC68010}, 4},
+        {{MC68000}, 9},
+        {{MC68000_WITH_PREFETCH}, 1584},
+    };
     EXPECT_EQ(handlers_in, expected);
     EXPECT_TRUE(std::ranges::equal(entries(MC68000), entries(MC68000_WITH_PREFETCH), {},
                                    &HandlerListEntry::opcode_word, &HandlerListEntry::opcode_word));
 
-    install_handlers(HANDLER_SETS[MC68000_WITH_PREFETCH]);
+    install_handlers(MC68000_WITH_PREFETCH);
     EXPECT_EQ(cpufunctbl[0x2230], op_2030_5);
 }
 

@@ -1,7 +1,8 @@
 // Every opcode on every pair of handler lists, from the same random states: where two lists have
 // handlers of their own for an instruction, those may differ only as the traits that it shows say.
-// Each list runs on a processor whose traits around the instructions are its model's, and the
-// outcomes may differ where those of the two processors do.
+// Each list runs on a processor whose traits around the instructions are its model's, and where
+// those of the two processors differ, only what they explain is set aside before the outcomes are
+// compared.
 #include "cases.h"
 
 #include "cpu/control_registers.h"
@@ -18,12 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <utility>
 
 namespace {
 
 constexpr int STATES_PER_OPCODE = 8;
 constexpr uint32 LONGEST_INSTRUCTION = 10;
-constexpr int LIST_COUNT = std::size(HANDLER_SETS);
+constexpr std::size_t LIST_COUNT = std::size(ops::HANDLER_LISTS);
 constexpr uint32 VECTOR_COUNT = 64;
 
 // All that an instruction did.
@@ -75,9 +77,9 @@ class Twins : public testing::Test {
 protected:
     Twins()
     {
-        for (int list = 0; list < LIST_COUNT; list++) {
-            lists_[list] = handlers(list);
-            machines_[list] = machine_for(list);
+        for (const ops::HandlerList &list : ops::HANDLER_LISTS) {
+            lists_[list.name] = handlers(list.name);
+            machines_[list.name] = machine_for(list);
         }
         std::ranges::generate(noise, std::ref(random_));
         std::ranges::fill(mem_banks, &noise_bank);
@@ -88,11 +90,14 @@ protected:
     int compare_lines(std::initializer_list<uint32> lines)
     {
         int the_68000s = 0;
-        for (int first = 0; first < LIST_COUNT; first++) {
-            for (int second = first + 1; second < LIST_COUNT; second++) {
-                SCOPED_TRACE(testing::Message() << "lists " << first << " and " << second);
-                const int compared = compare_pair(first, second, lines);
-                if (first == MC68000 && second == MC68000_WITH_PREFETCH)
+        for (const ops::HandlerList &first : ops::HANDLER_LISTS) {
+            for (const ops::HandlerList &second : ops::HANDLER_LISTS) {
+                if (&second <= &first)
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << "lists " << first.name << " and " << second.name);
+                const int compared = compare_pair(first.name, second.name, lines);
+                if (first.name == MC68000 && second.name == MC68000_WITH_PREFETCH)
                     the_68000s = compared;
             }
         }
@@ -109,24 +114,21 @@ private:
         bool plain_extensions;  // No index scale, and no full format.
     };
 
-    static std::vector<OpHandler> handlers(int list)
+    static std::vector<OpHandler> handlers(List list)
     {
-        install_handlers(HANDLER_SETS[list]);
+        install_handlers(list);
         return {std::begin(cpufunctbl), std::end(cpufunctbl)};
     }
 
     // The first processor whose traits around the instructions are those of the list's model, on
     // the Mac of the fixture. The prefetching 68000 is no processor's, and takes the 68000's.
-    static Machine machine_for(int list)
+    static Machine machine_for(const ops::HandlerList &list)
     {
-        const ops::HandlerList &listed = ops::HANDLER_LISTS[list];
-        int cpu = 0;
-        while (ops::PROCESSORS[cpu].core != ops::MODELS[listed.model].core)
-            cpu++;
-        return with_processor(machine(), cpu, listed.level >= LEVEL_FPU);
+        return with_processor(machine(), ops::processor_like(list.name).cpu,
+                              list.level >= LEVEL_FPU);
     }
 
-    static const ops::CoreTraits &core_of(int list)
+    static const ops::CoreTraits &core_of(List list)
     {
         return ops::MODELS[ops::HANDLER_LISTS[list].model].core;
     }
@@ -144,24 +146,47 @@ private:
         return address / 4;
     }
 
-    // Whether the outcomes differ where the two processors' traits around the instructions do:
-    // in the frame of the exception that both took, in the status register's bits, or in the
-    // CACR's.
-    static bool differ_as_processors_do(const Outcome &one, const Outcome &other,
-                                        const ops::CoreTraits &a, const ops::CoreTraits &b)
+    // Sets aside in both outcomes what the two processors' traits around the instructions explain,
+    // where those differ: the frame of the exception that both took, written after the
+    // instruction's own accesses and before the vector is read, and the stack pointer below it; the
+    // status register's bits that only one keeps, with the stacks that M chooses and the tracing
+    // that T0 asks for; and the CACR.
+    static void set_aside_what_processors_explain(Outcome &one, Outcome &other,
+                                                  const ops::CoreTraits &a,
+                                                  const ops::CoreTraits &b)
     {
         const auto nr = exception_taken(one);
-        const bool frames = nr && nr == exception_taken(other) &&
-                            (a.frame_formats != b.frame_formats ||
-                             a.six_word_frames.contains(*nr) != b.six_word_frames.contains(*nr));
-        const bool status = (one.sr ^ other.sr) & ~(a.status_bits & b.status_bits);
-        const bool cacr = one.cacr != other.cacr && a.cacr_bits != b.cacr_bits;
-        return frames || status || cacr;
+        if (nr && nr == exception_taken(other) &&
+            (a.frame_formats != b.frame_formats ||
+             a.six_word_frames.contains(*nr) != b.six_word_frames.contains(*nr))) {
+            for (Outcome *ended : {&one, &other}) {
+                auto &accesses = ended->accesses;
+                const auto frame = std::ranges::find_if(
+                    std::next(accesses.rbegin()), accesses.rend(),
+                    [](const std::array<uint32, 3> &access) { return int32(access[0]) < 0; });
+                accesses.erase(frame.base(), std::prev(accesses.end()));
+                ended->registers[15] = 0;
+            }
+        }
+
+        const uint32 kept = a.status_bits & b.status_bits;
+        if (const uint32 differ = (one.sr ^ other.sr) & ~kept) {
+            for (Outcome *ended : {&one, &other}) {
+                ended->sr &= kept;
+                if (differ & SR_M)
+                    ended->registers[15] = ended->other_stack = ended->control[0] = 0;
+                if (differ & SR_T0)
+                    ended->pending &= ~SF_TRACE;
+            }
+        }
+
+        if (a.cacr_bits != b.cacr_bits)
+            one.cacr = other.cacr = 0;
     }
 
     // Gives the number of opcodes for which the lists have handlers of their own, and which were
     // compared from at least one state.
-    int compare_pair(int first, int second, std::initializer_list<uint32> lines)
+    int compare_pair(List first, List second, std::initializer_list<uint32> lines)
     {
         int count = 0;
         for (const uint32 line : lines) {
@@ -213,7 +238,7 @@ private:
                    other.control_registers.contains(control_register);
     }
 
-    Outcome run(int list, uint32 opcode) const
+    Outcome run(List list, uint32 opcode) const
     {
         use_machine(machines_[list]);
         m68k_move2c(JUST_CACR, CACR_CODE, 0);
@@ -242,10 +267,12 @@ private:
         return outcome;
     }
 
-    // Gives false if the state shows a difference that the traits allow.
-    bool compare(uint32 opcode, int first, int second)
+    // Gives false if the state shows a difference in the traits of the handlers.
+    bool compare(uint32 opcode, List first, List second)
     {
         const DecodedOpcode &decoded = table68k[opcode];
+        if (ops::traits_in_list(decoded, first).prefetches)
+            std::swap(first, second);
         const ops::TraitsShown one = ops::traits_in_list(decoded, first);
         const ops::TraitsShown other = ops::traits_in_list(decoded, second);
         choose_state(opcode);
@@ -253,13 +280,11 @@ private:
         if (shows(one, other))
             return false;
 
-        const Outcome plain = run(first, opcode);
-        const Outcome checked = run(second, opcode);
-        if (plain.fields() != checked.fields() &&
-            differ_as_processors_do(plain, checked, core_of(first), core_of(second)))
-            return false;
+        Outcome plain = run(first, opcode);
+        Outcome checked = run(second, opcode);
+        set_aside_what_processors_explain(plain, checked, core_of(first), core_of(second));
 
-        // Only the last list prefetches and raises address errors.
+        // Where only one list prefetches and raises address errors, it is the second.
         if (other.prefetches) {
             EXPECT_TRUE(std::equal(fetch_pointer(), fetch_pointer() + 4, regs.prefetch_bytes))
                 << "No refill after " << std::hex << opcode;

@@ -1,7 +1,7 @@
 #include "rom/emul_op.h"
 
+#include "cpu/glue.h"
 #include "cpu/registers.h"
-#include "cpu/run.h"
 #include "drivers/drives.h"
 #include "host/interrupts.h"
 #include "host/prefs.h"

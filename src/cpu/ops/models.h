@@ -163,57 +163,80 @@ inline constexpr ListedModel MODELS[] = {
     {"Prefetching68000", traits_shown<Prefetching68000>, core_traits<Prefetching68000>()},
 };
 
-// By list number: the level of the instructions that a list has, and the model whose handlers it
-// holds, as its place in MODELS.
+// The handler lists, by what each runs, in the order of their rows below.
+enum List { MC68040, MC68030_WITH_FPU, MC68030, MC68010, MC68000, MC68000_WITH_PREFETCH };
+
+// Each list with the level of the instructions that it has, and the model whose handlers it holds,
+// as its place in MODELS. No processor runs the last: the tests do. This table alone describes and
+// numbers the lists: the generator writes each as op_smalltbl_ and its place here, and everything
+// else finds a list by its name.
 struct HandlerList {
+    List name;
     CpuLevel level;
     std::size_t model;
 };
-inline constexpr HandlerList HANDLER_LISTS[] = {{LEVEL_68040, 1}, {LEVEL_FPU, 0},
-                                                {LEVEL_68020, 0}, {LEVEL_68010, 2},
-                                                {LEVEL_68000, 3}, {LEVEL_68000, 4}};
+inline constexpr HandlerList HANDLER_LISTS[] = {
+    {MC68040, LEVEL_68040, 1},                // The 68040, its FPU included.
+    {MC68030_WITH_FPU, LEVEL_FPU, 0},         // The 68030 and the 68020, with a 68881 or a 68882.
+    {MC68030, LEVEL_68020, 0},                // The 68030 and the 68020, without an FPU.
+    {MC68010, LEVEL_68010, 2},                // The 68010.
+    {MC68000, LEVEL_68000, 3},                // The 68000.
+    {MC68000_WITH_PREFETCH, LEVEL_68000, 4},  // The 68000 with prefetch and address errors.
+};
+static_assert(std::ranges::all_of(HANDLER_LISTS, [](const HandlerList &list) {
+    return &list == &HANDLER_LISTS[list.name];
+}));
 
 // The traits that a list's handler for an instruction shows.
-inline TraitsShown traits_in_list(const DecodedOpcode &instruction, std::size_t list)
+inline TraitsShown traits_in_list(const DecodedOpcode &instruction, List list)
 {
     return MODELS[HANDLER_LISTS[list].model].traits_shown(instruction);
 }
 
 // A processor that a Mac may have: the listed model whose handlers it runs, the level of its
-// instructions, and its traits around them.
+// instructions, which one it is, as machine().cpu gives it, and its traits around them.
 struct Processor {
     TraitsShown (*handlers)(const DecodedOpcode &instruction);
     CpuLevel level;
+    int cpu;
     CoreTraits core;
 };
 
-template <class Model, class HandlersOf = Model>
+template <int cpu, class Model, class HandlersOf = Model>
 constexpr Processor processor_of()
 {
-    return {traits_shown<HandlersOf>, Model::LEVEL, core_traits<Model>()};
+    return {traits_shown<HandlersOf>, Model::LEVEL, cpu, core_traits<Model>()};
 }
 
 // By machine().cpu. The 68030 differs from the 68020 only around the instructions, and so runs
 // the 68020's handlers.
 inline constexpr Processor PROCESSORS[] = {
-    processor_of<Mc68000>(),           // CPU_68000
-    processor_of<Mc68010>(),           // CPU_68010
-    processor_of<Mc68020>(),           // CPU_68020
-    processor_of<Mc68030, Mc68020>(),  // CPU_68030
-    processor_of<Mc68040>(),           // CPU_68040
+    processor_of<CPU_68000, Mc68000>(), processor_of<CPU_68010, Mc68010>(),
+    processor_of<CPU_68020, Mc68020>(), processor_of<CPU_68030, Mc68030, Mc68020>(),
+    processor_of<CPU_68040, Mc68040>(),
 };
-static_assert(std::size(PROCESSORS) == CPU_68040 + 1);
+static_assert(std::size(PROCESSORS) == CPU_68040 + 1 &&
+              std::ranges::all_of(PROCESSORS, [](const Processor &processor) {
+                  return &processor == &PROCESSORS[processor.cpu];
+              }));
 
 // The list that runs a processor, with an FPU beside it or without, if there is one.
-constexpr std::optional<std::size_t> list_for(const Processor &processor, bool fpu)
+constexpr std::optional<List> list_for(const Processor &processor, bool fpu)
 {
     const CpuLevel level = fpu && processor.level < LEVEL_FPU ? LEVEL_FPU : processor.level;
-    for (std::size_t list = 0; list < std::size(HANDLER_LISTS); list++) {
-        const HandlerList &candidate = HANDLER_LISTS[list];
-        if (candidate.level == level && MODELS[candidate.model].traits_shown == processor.handlers)
-            return list;
+    for (const HandlerList &list : HANDLER_LISTS) {
+        if (list.level == level && MODELS[list.model].traits_shown == processor.handlers)
+            return list.name;
     }
     return std::nullopt;
+}
+
+// The first processor whose traits around the instructions are those of the list's model: for a
+// list that no processor runs, the one that it stands beside.
+constexpr const Processor &processor_like(List list)
+{
+    const CoreTraits &model = MODELS[HANDLER_LISTS[list].model].core;
+    return *std::ranges::find(PROCESSORS, model, &Processor::core);
 }
 
 // Every processor has a list, and so has every one from the 68020 on with an FPU.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cpu/exceptions.h"
+#include "cpu/fpu/opmodes.h"
 #include "cpu/memory.h"
 #include "cpu/registers.h"
 #include "support/test_machine.h"
@@ -66,38 +67,8 @@ inline double host_rounded(double value, Rounding mode)
     return in_host_mode(mode, value, 0.0, [](double x, double) { return std::nearbyint(x); });
 }
 
-// The general operations' opmodes, in bits 6-0 of the command word.
-enum Opmode : uint16 {
-    FMOVE = 0x00,
-    FINT = 0x01,
-    FINTRZ = 0x03,
-    FSQRT = 0x04,
-    FLOGNP1 = 0x06,
-    FETOXM1 = 0x08,
-    FASIN = 0x0C,
-    FATANH = 0x0D,
-    FTWOTOX = 0x11,
-    FTENTOX = 0x12,
-    FLOGN = 0x14,
-    FLOG10 = 0x15,
-    FLOG2 = 0x16,
-    FABS = 0x18,
-    FNEG = 0x1A,
-    FGETEXP = 0x1E,
-    FGETMAN = 0x1F,
-    FDIV = 0x20,
-    FMOD = 0x21,
-    FADD = 0x22,
-    FMUL = 0x23,
-    FSGLDIV = 0x24,
-    FREM = 0x25,
-    FSCALE = 0x26,
-    FSGLMUL = 0x27,
-    FSUB = 0x28,
-    FSINCOS = 0x30,
-    FCMP = 0x38,
-    FTST = 0x3A,
-};
+using fpu::Opmode;
+using enum Opmode;
 
 enum Format : uint16 { LONG, SINGLE, EXTENDED, PACKED, WORD, DOUBLE, BYTE, PACKED_DYNAMIC };
 

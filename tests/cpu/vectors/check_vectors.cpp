@@ -201,7 +201,7 @@ int main(int argc, char **argv)
 
     const TestMachine mac(CLASSIC_MAC);
     const FlatMemory memory;
-    install_handlers(HANDLER_SETS[prefetch ? 5 : 4]);
+    install_handlers(prefetch ? ops::MC68000_WITH_PREFETCH : ops::MC68000);
 
     Tally tally(prefetch);
     bool all_read = true;
