@@ -27,8 +27,8 @@ struct Case {
 using ops::List;
 using enum ops::List;
 
-// A list runs on the latest processor that runs it, and one that no processor runs on the one that
-// it stands beside.
+// Each list runs on the latest processor that runs it, and one that no processor runs on the one
+// that it stands beside.
 
 // Executes so many instructions of each case, straight through the dispatch table.
 void check_steps(List list, const std::vector<Case> &cases, int steps = 1);
