@@ -153,7 +153,8 @@ void check(List list, const std::vector<Case> &cases, const std::function<void()
     }
 
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.assembly << " [" << c.before << "] on list " << list);
+        SCOPED_TRACE(testing::Message()
+                     << c.assembly << " [" << c.before << "] on " << ops::HANDLER_LISTS[list].runs);
         const Bytes code = hex(c.code);
         const uint32 end = TestMachine::CODE + uint32(code.size());
         State state = start;

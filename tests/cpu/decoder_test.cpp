@@ -97,7 +97,7 @@ TEST_F(Decoder, DescribesAnOpcode)
 TEST_F(Decoder, EachListServesItsModel)
 {
     for (const auto &expected : LISTS) {
-        SCOPED_TRACE(expected.list);
+        SCOPED_TRACE(ops::HANDLER_LISTS[expected.list].runs);
         const auto is_low = [](const HandlerListEntry &e) { return e.opcode_word < 0x5000; };
         const int low = int(std::ranges::count_if(entries(expected.list), is_low));
         EXPECT_EQ(low, expected.handlers_below_line_5);

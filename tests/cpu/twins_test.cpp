@@ -95,7 +95,7 @@ protected:
                 if (&second <= &first)
                     continue;
                 SCOPED_TRACE(testing::Message()
-                             << "lists " << first.name << " and " << second.name);
+                             << "lists of " << first.runs << " and of " << second.runs);
                 const int compared = compare_pair(first.name, second.name, lines);
                 if (first.name == MC68000 && second.name == MC68000_WITH_PREFETCH)
                     the_68000s = compared;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace ops {
 
@@ -166,25 +167,34 @@ inline constexpr ListedModel MODELS[] = {
 // The handler lists, by what each runs, in the order of their rows below.
 enum List { MC68040, MC68030_WITH_FPU, MC68030, MC68010, MC68000, MC68000_WITH_PREFETCH };
 
-// Each list with the level of the instructions that it has, and the model whose handlers it holds,
-// as its place in MODELS. No processor runs the last: the tests do. This table alone describes and
+// The place in MODELS of the model of that name.
+constexpr std::size_t model_named(std::string_view name)
+{
+    return std::size_t(std::ranges::find(MODELS, name, &ListedModel::name) - std::begin(MODELS));
+}
+
+// Each list with what it runs, the level of the instructions that it has, and the model whose
+// handlers it holds. No processor runs the last: the tests do. This table alone describes and
 // numbers the lists: the generator writes each as op_smalltbl_ and its place here, and everything
 // else finds a list by its name.
 struct HandlerList {
     List name;
+    const char *runs;
     CpuLevel level;
     std::size_t model;
 };
 inline constexpr HandlerList HANDLER_LISTS[] = {
-    {MC68040, LEVEL_68040, 1},                // The 68040, its FPU included.
-    {MC68030_WITH_FPU, LEVEL_FPU, 0},         // The 68030 and the 68020, with a 68881 or a 68882.
-    {MC68030, LEVEL_68020, 0},                // The 68030 and the 68020, without an FPU.
-    {MC68010, LEVEL_68010, 2},                // The 68010.
-    {MC68000, LEVEL_68000, 3},                // The 68000.
-    {MC68000_WITH_PREFETCH, LEVEL_68000, 4},  // The 68000 with prefetch and address errors.
+    {MC68040, "the 68040, its FPU included", LEVEL_68040, model_named("Mc68040")},
+    {MC68030_WITH_FPU, "the 68030 and the 68020, with a 68881 or a 68882", LEVEL_FPU,
+     model_named("Mc68020")},
+    {MC68030, "the 68030 and the 68020, without an FPU", LEVEL_68020, model_named("Mc68020")},
+    {MC68010, "the 68010", LEVEL_68010, model_named("Mc68010")},
+    {MC68000, "the 68000", LEVEL_68000, model_named("Mc68000")},
+    {MC68000_WITH_PREFETCH, "the 68000 with prefetch and address errors", LEVEL_68000,
+     model_named("Prefetching68000")},
 };
 static_assert(std::ranges::all_of(HANDLER_LISTS, [](const HandlerList &list) {
-    return &list == &HANDLER_LISTS[list.name];
+    return &list == &HANDLER_LISTS[list.name] && list.model < std::size(MODELS);
 }));
 
 // The traits that a list's handler for an instruction shows.
