@@ -272,12 +272,14 @@ double remainder_of(double dst, double src, Rounding rounding)
     return result;
 }
 
+// Equal zeros and equal infinities take the destination's sign, as the manual's table has it, even
+// where the difference would be +0.
 uint32 comparison(double dst, double src)
 {
     if (std::isunordered(dst, src))
         return FPSR_NAN;
     if (dst == src)
-        return std::isinf(src) && src < 0 ? FPSR_N | FPSR_Z : FPSR_Z;
+        return std::signbit(dst) && !is_finite_nonzero(dst) ? FPSR_N | FPSR_Z : FPSR_Z;
     return dst < src ? FPSR_N : 0;
 }
 

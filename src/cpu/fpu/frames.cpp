@@ -72,13 +72,12 @@ uint32 frame_size(uint32 header)
     if (is_null(header))
         return HEADER_SIZE;
 
-    // The frames of an unimplemented instruction and of a busy unit. Here the size byte is taken to
-    // include the header.
-    if (on_chip())
-        return size == 0x30 || size == 0x60 ? size : HEADER_SIZE;
-
-    // The idle frames of the 68881 and the 68882, and the 68881's busy frame.
-    return HEADER_SIZE + (size == 0x18 || size == 0x38 || size == 0xB4 ? size : 0);
+    // The size byte counts what follows the header. On the chip: the frames of an unimplemented
+    // instruction and of a busy unit; on the coprocessor: the idle frames of the 68881 and the
+    // 68882, and the 68881's busy frame.
+    const bool known =
+        on_chip() ? size == 0x30 || size == 0x60 : size == 0x18 || size == 0x38 || size == 0xB4;
+    return HEADER_SIZE + (known ? size : 0);
 }
 
 // A refused mode raises the line-F exception, and gives nothing.

@@ -74,6 +74,10 @@ TEST_F(FpuArithmetic, ResultsAndConditionCodes)
         {FCMP, 1, -INF, 1, 0},
         {FCMP, INF, INF, INF, CC_Z},
         {FCMP, -INF, -INF, -INF, CC_N | CC_Z},
+        {FCMP, -0.0, 0.0, -0.0, CC_N | CC_Z},  // Equal zeros keep the destination's sign.
+        {FCMP, -0.0, -0.0, -0.0, CC_N | CC_Z},
+        {FCMP, 0.0, -0.0, 0.0, CC_Z},
+        {FCMP, -0.0, 1, -0.0, CC_N},
         {FCMP, 1, NEGATIVE_NAN, 1, CC_NAN},
         {FCMP, QUIET_NAN, INF, QUIET_NAN, CC_NAN},
     };

@@ -98,7 +98,7 @@ TEST_F(FpuFrames68040, FramesOfTheBuiltInUnit)
 {
     expect_idle_frame({0x41000000});
     const std::pair<uint32, uint32> sizes[] = {
-        {0x00300000, 4}, {0x41000000, 4}, {0x41300000, 48}, {0x41600000, 96}, {0x41180000, 4}};
+        {0x00300000, 4}, {0x41000000, 4}, {0x41300000, 52}, {0x41600000, 100}, {0x41180000, 4}};
     for (const auto &[header, size] : sizes)
         EXPECT_EQ(restored_size(header), size) << std::hex << header;
 }
