@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -73,6 +74,30 @@ void end_as_home_would(int status, void *)
     press_home(status);
     for (;;)
         pause();
+}
+
+std::terminate_handler default_terminate;
+
+// With too little memory even for the exception, the C++ library cannot throw bad_alloc, and
+// terminates with no exception at all. That, or a bad_alloc that nothing caught, is a shortage,
+// and is told as start-up tells one. It may come before main, from a static constructor.
+[[noreturn]] void terminate_short_of_memory()
+{
+    if (const std::exception_ptr exception = std::current_exception()) {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::bad_alloc &) {
+        } catch (...) {
+            default_terminate();
+        }
+    }
+    std::fputs("Not enough free memory.\n", stderr);
+    _exit(EXIT_FAILURE);
+}
+
+[[gnu::constructor(101)]] void take_over_terminate()
+{
+    default_terminate = std::set_terminate(terminate_short_of_memory);
 }
 
 [[noreturn]] void cannot_start(const char *thread)

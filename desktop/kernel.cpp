@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <csetjmp>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,6 +19,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -45,12 +47,40 @@ struct Callback {
     const Thread *owner;
 };
 
+// On a PSP the kernel's tables are its own memory, and a shortage there is the call's answer. Here
+// they take the C library's, past the program's new-handler, which would otherwise run on whatever
+// thread made the call, with the kernel's lock held.
+template <class T>
+struct KernelAllocator {
+    using value_type = T;
+
+    KernelAllocator() = default;
+    template <class U>
+    KernelAllocator(const KernelAllocator<U> &)
+    {
+    }
+
+    T *allocate(std::size_t count)
+    {
+        if (void *memory = std::malloc(count * sizeof(T)))
+            return static_cast<T *>(memory);
+        throw std::bad_alloc();
+    }
+
+    void deallocate(T *memory, std::size_t) { std::free(memory); }
+
+    bool operator==(const KernelAllocator &) const = default;
+};
+
+template <class T>
+using Table = std::map<SceUID, T, std::less<>, KernelAllocator<std::pair<const SceUID, T>>>;
+
 struct Kernel {
     std::mutex mutex;
     std::condition_variable changed;
     SceUID next_id = 1;
-    std::map<SceUID, Thread> threads;
-    std::map<SceUID, Callback> callbacks;
+    Table<Thread> threads;
+    Table<Callback> callbacks;
     const Callback *exit_callback = nullptr;
     bool home_pressed = false;
     int menu_status = EXIT_SUCCESS;  // What the exit to the system menu gives.
@@ -59,10 +89,12 @@ struct Kernel {
     std::function<void(int &)> last_action;
 };
 
-// Static constructors start threads, and those outlive every static destructor.
+// Static constructors start threads, and those outlive every static destructor. It takes no memory
+// from the heap, which may have none to give before main.
 Kernel &kernel()
 {
-    static Kernel &instance = *new Kernel;
+    alignas(Kernel) static std::byte storage[sizeof(Kernel)];
+    static Kernel &instance = *new (storage) Kernel;
     return instance;
 }
 
@@ -138,8 +170,9 @@ SceUID sceKernelCreateThread(const char *name, SceKernelThreadEntry entry, int /
     Kernel &k = kernel();
     const std::lock_guard lock(k.mutex);
     try {
-        k.threads.emplace(k.next_id, Thread{std::string(name).substr(0, LONGEST_THREAD_NAME), entry,
-                                            std::size_t(stack_size)});
+        k.threads.emplace(k.next_id,
+                          Thread{std::string(std::string_view(name).substr(0, LONGEST_THREAD_NAME)),
+                                 entry, std::size_t(stack_size)});
     } catch (const std::bad_alloc &) {
         return NO_MEMORY;
     }
@@ -255,6 +288,7 @@ void end_program(int status)
 {
     Kernel &k = kernel();
     k.ending.lock();
+    std::set_new_handler(nullptr);  // The program's own might end it again, from in here.
     if (k.last_action)
         k.last_action(status);
     std::fflush(stdout);

@@ -184,6 +184,7 @@ int sceIoGetstat(const char *path, SceIoStat *status)
         return FAILED;
     const SceMode kind = S_ISDIR(host.st_mode)   ? FIO_S_IFDIR
                          : S_ISREG(host.st_mode) ? FIO_S_IFREG
+                         : S_ISLNK(host.st_mode) ? FIO_S_IFLNK
                                                  : 0;
     *status = {SceMode(kind | (host.st_mode & ACCESSPERMS)), host.st_size};
     return 0;

@@ -6,7 +6,9 @@
 #define STBI_WRITE_NO_STDIO  // Its own file output does not notice a failed write.
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -22,9 +24,14 @@ void append(void *file, void *bytes, int size)
 bool write_screenshot(const char *path)
 {
     std::vector<std::uint8_t> rgb;
-    for (const Pixel pixel : lcd_picture()) {
-        for (int channel = 0; channel < CHANNELS; channel++)
-            rgb.push_back(pixel >> 8 * channel);
+    try {
+        for (const Pixel pixel : lcd_picture()) {
+            for (int channel = 0; channel < CHANNELS; channel++)
+                rgb.push_back(pixel >> 8 * channel);
+        }
+    } catch (const std::bad_alloc &) {  // The program may be ending for that.
+        errno = ENOMEM;
+        return false;
     }
 
     std::FILE *file = std::fopen(path, "wb");

@@ -9,7 +9,8 @@
 namespace {
 
 // A floppy copy has a header in front of its blocks, and their tags, if the floppy has any, behind
-// them. Copies of 400K and 800K floppies are also known by their size alone.
+// them. At the size of a copy of a 400K or 800K floppy, a file whose header is damaged is still
+// taken to have one.
 constexpr uint64 FLOPPY_COPY_400K = 419284;
 constexpr uint64 FLOPPY_COPY_800K = 838484;
 constexpr uint64 FLOPPY_COPY_HEADER = 84;
@@ -24,18 +25,16 @@ bool is_copy_size(uint64 size)
     return size == FLOPPY_COPY_400K || size == FLOPPY_COPY_800K;
 }
 
-// Whatever the floppy's size, the header says how much of the file is blocks and how much tags.
-// Where the size alone shows a copy, the blocks need only fit.
+// Whatever the floppy's size, the header says how much of the file is blocks and how much tags. A
+// sum is kept only where that is the whole file: over any other part it would be wrong.
 bool has_sound_header(uint64 size, const uint8 *header)
 {
     if (size < FLOPPY_COPY_HEADER)
         return false;
     const uint64 data_size = load_be32(header + DATA_SIZE);
     const uint64 tag_size = load_be32(header + TAG_SIZE);
-    if (data_size == 0 || data_size % BLOCK_SIZE != 0)
-        return false;
-    return is_copy_size(size) ? data_size <= size - FLOPPY_COPY_HEADER
-                              : FLOPPY_COPY_HEADER + data_size + tag_size == size;
+    return data_size != 0 && data_size % BLOCK_SIZE == 0 &&
+           FLOPPY_COPY_HEADER + data_size + tag_size == size;
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(FileDiskLayout, FindsTheBlocksFromTheSizeAndAFloppyCopysHeader)
                  {737364, 737280, 0, 84, 737280, 0x48},
                  {1474644, 1474560, 0, 84, 1474560, 0x48},
                  {1000, 512, 404, 84, 512, 0x48},
-                 {838484, 819200, 0, 84, 819200, 0x48},   // The size alone makes it a copy.
+                 {838484, 819200, 0, 84, 838144, 0},      // The sizes do not add up,
+                 {838484, 819712, 19200, 84, 838144, 0},  // though the blocks fit,
+                 {838484, 409600, 9600, 84, 838144, 0},   // or are a 400K floppy's.
                  {838484, 838656, 0, 84, 838144, 0},      // Larger than the file.
                  {838484, 819000, 19400, 84, 838144, 0},  // Not whole blocks.
                  {838484, 0, 838400, 84, 838144, 0},

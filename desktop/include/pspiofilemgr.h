@@ -17,12 +17,14 @@ struct SceIoDirent {
     char d_name[256];
 };
 
-// Of the kinds of entry, these two.
+// Of the kinds of entry, these three.
 constexpr SceMode FIO_S_IFMT = 0xF000;
 constexpr SceMode FIO_S_IFDIR = 0x1000;
 constexpr SceMode FIO_S_IFREG = 0x2000;
+constexpr SceMode FIO_S_IFLNK = 0x4000;
 #define FIO_S_ISDIR(mode) (((mode)&FIO_S_IFMT) == FIO_S_IFDIR)
 #define FIO_S_ISREG(mode) (((mode)&FIO_S_IFMT) == FIO_S_IFREG)
+#define FIO_S_ISLNK(mode) (((mode)&FIO_S_IFMT) == FIO_S_IFLNK)
 
 struct SceIoStat {
     SceMode st_mode;  // The kind and the permissions, as 0777 gives them.

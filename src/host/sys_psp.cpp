@@ -185,6 +185,8 @@ void report_unopened(const char *path, bool read_only)
 {
     SceIoStat status;
     const bool found = !names_device(path) && sceIoGetstat(path, &status) >= 0;
+    if (found && FIO_S_ISLNK(status.st_mode))
+        return;  // The open has said that a link is not followed.
     if (found && FIO_S_ISDIR(status.st_mode))
         pspDebugScreenPrintf("Cannot use %s as a disk: it is a folder.\n", path);
     // Only a file can be read-only. Opening anything else again would only fail again, and say so.

@@ -34,12 +34,24 @@ void open_debug_screen()
     pspDebugScreenClear();
 }
 
+// Should the way out of a failed start run short as well, it ends there: what failed has been said.
+void end_at_once()
+{
+    std::set_new_handler(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void quit_after_failed_start()
+{
+    std::set_new_handler(end_at_once);
+    QuitEmulator(EXIT_FAILURE);
+}
+
 // Without exceptions, a shortage would otherwise end the program without a word, or not at all.
 void out_of_memory()
 {
-    std::set_new_handler(nullptr);  // Should the way out run short as well, it ends at once.
     ErrorAlert(GetString(MSG_NO_MEMORY));
-    QuitEmulator(EXIT_FAILURE);
+    quit_after_failed_start();
 }
 
 }  // namespace
@@ -54,7 +66,7 @@ int main(int, char **)
     SysInit();
     if (!home_is_served() || !allocate_mac_memory() || !load_rom() || !InitAll() ||
         !start_60hz_thread())
-        QuitEmulator(EXIT_FAILURE);
+        quit_after_failed_start();
     std::set_new_handler(nullptr);
 
     sceCtrlSetSamplingCycle(0);

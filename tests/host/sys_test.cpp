@@ -162,8 +162,7 @@ TEST_F(Images, OneThatCannotBeUsedIsNamedWithTheReason)
     folder.write("real.img", Bytes(512));
     std::filesystem::create_symlink("real.img", folder.path() / "Link.hfv");
     const std::pair<std::string, std::string> cases[] = {
-        {"Link.hfv", "quillory: Link.hfv: symbolic links are not followed\n"
-                     "Cannot open %s for reading and writing.\n"},
+        {"Link.hfv", "quillory: Link.hfv: symbolic links are not followed\n"},
         {"missing.dsk", "Cannot open %s for reading and writing.\n"},
         {"Old.dsk", "Cannot use %s as a disk: it is a folder.\n"},
         {"empty.hfv", "Cannot use %s as a disk: it is shorter than one block of 512 bytes.\n"},
@@ -173,7 +172,8 @@ TEST_F(Images, OneThatCannotBeUsedIsNamedWithTheReason)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(open(name));
         std::string expected = message;
-        expected.replace(expected.find("%s"), 2, ProgramFolder::stick_path(name));
+        if (const std::size_t path = expected.find("%s"); path != expected.npos)
+            expected.replace(path, 2, ProgramFolder::stick_path(name));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
     }
     folder.write("Short.hfv", Bytes(512));

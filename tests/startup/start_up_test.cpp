@@ -21,6 +21,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -290,7 +291,9 @@ constexpr bool LIMITS_TELL = false;
 constexpr bool LIMITS_TELL = true;
 #endif
 
-// From too little to start the program's own threads, through too little for the Mac, to enough.
+// From too little to load the program, through too little for its own threads or for the Mac, to
+// enough. A shortage may be met at any page on the way, also where the program is already failing
+// or ending, so each page is tried, many at once, and every other one with a screenshot to take.
 TEST_F(StartUp, ShortOfMemoryItSaysWhatItLacks)
 {
     if (!LIMITS_TELL)
@@ -301,20 +304,41 @@ TEST_F(StartUp, ShortOfMemoryItSaysWhatItLacks)
         "Not enough free memory.\n",
         "Cannot start the thread 60hz_thread.\n",
     };
+    constexpr int CANNOT_LOAD = 127;  // The loader's own status, before the program can run.
+    constexpr rlim_t LOWEST = 10 << 20, HIGHEST = 48 << 20, PAGE = 4 << 10, AT_ONCE = 16;
+    const std::string screenshot = folder.path() / "lcd.png";
+    const std::string no_screenshot =
+        "quillory: cannot write screenshot '" + screenshot + "': Cannot allocate memory\n";
     folder.write("mac.rom", rom_ending_in(SPIN));
     std::set<std::string> given;
     bool ran = false;
-    for (rlim_t limit = 12 << 20; limit <= 48 << 20; limit += 1 << 19) {
-        SCOPED_TRACE(limit >> 10);
-        const Outcome outcome = Emulator(arguments({"--frames", "3"}), limit).wait_for_end();
-        ran |= outcome.status == 0;
-        if (outcome.status == 0)
-            continue;
-        EXPECT_EQ(outcome.status, 1) << outcome.errors;
-        const std::string last =
-            outcome.errors.substr(outcome.errors.rfind('\n', outcome.errors.size() - 2) + 1);
-        EXPECT_TRUE(reasons.contains(last)) << outcome.errors;
-        given.insert(last);
+    for (rlim_t first = LOWEST; first <= HIGHEST; first += AT_ONCE * PAGE) {
+        std::vector<std::pair<rlim_t, std::unique_ptr<Emulator>>> runs;
+        for (rlim_t limit = first; limit < first + AT_ONCE * PAGE && limit <= HIGHEST;
+             limit += PAGE) {
+            std::vector<std::string> options{"--frames", "3"};
+            if (limit / PAGE % 2)
+                options.insert(options.end(), {"--screenshot", screenshot});
+            runs.emplace_back(limit, std::make_unique<Emulator>(arguments(options), limit));
+        }
+        for (const auto &[limit, emulator] : runs) {
+            SCOPED_TRACE(limit >> 10);
+            const Outcome outcome = emulator->wait_for_end();
+            ran |= outcome.status == 0;
+
+            // A run may go well, and leave too little at the end for the picture.
+            std::string errors = outcome.errors;
+            const bool unpictured = errors.ends_with(no_screenshot);
+            if (unpictured)
+                errors.resize(errors.size() - no_screenshot.size());
+            if (outcome.status == 0 || outcome.status == CANNOT_LOAD ||
+                (outcome.status == 2 && unpictured && errors.starts_with(RUNNING)))
+                continue;
+            EXPECT_EQ(outcome.status, 1) << outcome.errors;
+            const std::string last = errors.substr(errors.rfind('\n', errors.size() - 2) + 1);
+            EXPECT_TRUE(reasons.contains(last)) << outcome.errors;
+            given.insert(last);
+        }
     }
     EXPECT_TRUE(ran);
     EXPECT_EQ(given, reasons);
