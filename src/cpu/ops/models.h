@@ -173,24 +173,24 @@ constexpr std::size_t model_named(std::string_view name)
     return std::size_t(std::ranges::find(MODELS, name, &ListedModel::name) - std::begin(MODELS));
 }
 
-// Each list with what it runs, the level of the instructions that it has, and the model whose
+// Each list with the level of the instructions that it has, what it runs, and the model whose
 // handlers it holds. No processor runs the last: the tests do. This table alone describes and
 // numbers the lists: the generator writes each as op_smalltbl_ and its place here, and everything
 // else finds a list by its name.
 struct HandlerList {
     List name;
-    const char *runs;
     CpuLevel level;
+    const char *runs;
     std::size_t model;
 };
 inline constexpr HandlerList HANDLER_LISTS[] = {
-    {MC68040, "the 68040, its FPU included", LEVEL_68040, model_named("Mc68040")},
-    {MC68030_WITH_FPU, "the 68030 and the 68020, with a 68881 or a 68882", LEVEL_FPU,
+    {MC68040, LEVEL_68040, "the 68040, its FPU included", model_named("Mc68040")},
+    {MC68030_WITH_FPU, LEVEL_FPU, "the 68030 and the 68020, with a 68881 or a 68882",
      model_named("Mc68020")},
-    {MC68030, "the 68030 and the 68020, without an FPU", LEVEL_68020, model_named("Mc68020")},
-    {MC68010, "the 68010", LEVEL_68010, model_named("Mc68010")},
-    {MC68000, "the 68000", LEVEL_68000, model_named("Mc68000")},
-    {MC68000_WITH_PREFETCH, "the 68000 with prefetch and address errors", LEVEL_68000,
+    {MC68030, LEVEL_68020, "the 68030 and the 68020, without an FPU", model_named("Mc68020")},
+    {MC68010, LEVEL_68010, "the 68010", model_named("Mc68010")},
+    {MC68000, LEVEL_68000, "the 68000", model_named("Mc68000")},
+    {MC68000_WITH_PREFETCH, LEVEL_68000, "the 68000 with prefetch and address errors",
      model_named("Prefetching68000")},
 };
 static_assert(std::ranges::all_of(HANDLER_LISTS, [](const HandlerList &list) {
