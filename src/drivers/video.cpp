@@ -40,6 +40,9 @@ constexpr uint32 csData = 2;
 constexpr uint32 csPage = 6;
 constexpr uint32 csBaseAddr = 8;
 
+// VDBaseAddressInfoRec. The mode that its csDevData asks about is not examined: there is one.
+constexpr uint32 csDevBase = 4;
+
 // VDSetEntryRecord, and the ColorSpec records of its table.
 constexpr uint32 csTable = 0;
 constexpr uint32 csStart = 4;
@@ -162,8 +165,8 @@ int16 VideoDriverStatus(uint32 pb, uint32 /*dce*/)
 
     switch (mac_read16(pb + csCode)) {
     case cscGetPages: mac_write16(record + csPage, 1); break;
-    case cscGetBaseAddr:
-    case cscGetModeBaseAddress: mac_write32(record + csBaseAddr, screen.frame_base); break;
+    case cscGetBaseAddr: mac_write32(record + csBaseAddr, screen.frame_base); break;
+    case cscGetModeBaseAddress: mac_write32(record + csDevBase, screen.frame_base); break;
     case cscGetGray: mac_write8(record + csMode, VidLocal.gray_mapping); break;
     case cscGetInterrupt: mac_write8(record + csMode, !VidLocal.vbl_enabled); break;
     case cscGetDefaultMode: mac_write8(record + csMode, firstVidMode); break;

@@ -64,7 +64,7 @@ TEST_F(Video, DescribesItsOneMode)
                           {10, "", 0, "0080 00000080 0000 A0000000"},
                           {12, "", 0, "0006 06 23 00000003 00000000"},
                           {13, "", 0, "EEEEEEEE EEEEEEEE 6465636C 000000DC 0000000F"},
-                          {14, "", 0, "EEEE EEEEEEEE EEEE A0000000"},
+                          {14, "", 0, "EEEEEEEE A0000000 EEEE EEEEEEEE"},
                           {2, "", -18},
                           {8, "", -18},
                           {11, "", -18}});
