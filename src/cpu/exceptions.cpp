@@ -64,11 +64,13 @@ void push_formatted_frame(int nr, uint32 oldpc, const ops::CoreTraits &model)
     }
 
     // An interrupt is served on the interrupt stack, with a frame there that leads back. The
-    // 68010 has no master stack to lead back to.
+    // 68010 has no master stack to lead back to. Every other exception stays on the master stack,
+    // where it is served.
     if (is_interrupt(nr) && &selected_stack() == &regs.master_sp) {
         regs.sr_word |= SR_S;
         regs.master_sp = stack_pointer();
         stack_pointer() = regs.interrupt_sp;
+        regs.master = 0;
         push_frame_head(FORMAT_THROWAWAY, nr);
     }
 }
@@ -91,7 +93,7 @@ void Exception(int nr, uint32 oldpc)
 
     set_pc(mac_read32(regs.vector_base + 4 * nr));
     cancel_trace();
-    regs.master = regs.trace0 = regs.trace1 = 0;
+    regs.trace0 = regs.trace1 = 0;
 }
 
 void Interrupt(int level)

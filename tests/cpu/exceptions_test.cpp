@@ -17,6 +17,10 @@ TEST(Exceptions, FourWordFrames)
         {"trap #15", "4e4f", "sr=c300", "vector=47 sr=2300 isp=7ff8 @7ff8=c300'00004002'00bc"},
         {"trap #0",  "4e40", "vbr=5000 @5080=00001234",
                      "pc=1234 isp=7ff8 @7ff8=2700'00004002'0080"},
+
+        // Only an interrupt leaves the master stack: any other exception is served on it.
+        {"trap #1",  "4e41", "sr=3700", "vector=33 msp=8ff8 @8ff8=3700'00004002'0084"},
+        {"trap #1",  "4e41", "sr=d000", "vector=33 sr=3000 msp=8ff8 @8ff8=d000'00004002'0084"},
         {"_LoadSeg", "a9f0", "", "vector=10 isp=7ff8 @7ff8=2700'00004000'0028"},
         {"fnop",     "f280 0000", "", "vector=11 isp=7ff8 @7ff8=2700'00004000'002c"},
         {"illegal",        "4afc", "", illegal},
