@@ -1,4 +1,4 @@
-// The decoded opcodes, the six handler lists, and the dispatch table that each model gets.
+// The decoded opcodes, the handler lists, and the dispatch table that each model gets.
 #include "cpu/decoder.h"
 
 #include "cases.h"
@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 // A few of the generated handlers, by name.
@@ -30,17 +33,36 @@ std::span<const HandlerListEntry> entries(List list)
 
 // What each list has: handlers for the opcodes below line 5 and for the others, and the opcodes,
 // all of them and those of line F, that they serve.
-const struct {
+struct Figures {
     List list;
     int handlers_below_line_5;
     int other_handlers;
     int opcodes;
     int line_f_opcodes;
-} LISTS[] = {
+};
+constexpr Figures FIGURES[] = {
     {MC68040, 926, 935, 47994, 520}, {MC68030_WITH_FPU, 926, 914, 47794, 320},
     {MC68030, 926, 874, 47474, 0},   {MC68010, 828, 766, 46386, 0},
     {MC68000, 818, 766, 46334, 0},   {MC68000_WITH_PREFETCH, 818, 766, 46334, 0},
 };
+
+// A list that has no figures above does not build, and the compiler names it.
+template <List list>
+constexpr Figures figures_of()
+{
+    constexpr const Figures *figures = std::ranges::find(FIGURES, list, &Figures::list);
+    static_assert(figures != std::end(FIGURES), "Give the handler list its figures");
+    return *figures;
+}
+
+template <std::size_t... places>
+constexpr auto figures_in_order(std::index_sequence<places...>)
+{
+    return std::array{figures_of<ops::HANDLER_LISTS[places].name>()...};
+}
+
+// Those of every list, in the order of the lists' rows.
+constexpr auto LISTS = figures_in_order(std::make_index_sequence<std::size(ops::HANDLER_LISTS)>());
 
 int opcodes_served(uint32 first = 0, uint32 count = OPCODE_COUNT)
 {
@@ -116,9 +138,9 @@ TEST_F(Decoder, ListsShareHandlers)
 {
     using Lists = std::vector<List>;
     std::map<OpHandler, Lists> lists_of;
-    for (const auto &listed : LISTS) {
-        for (const HandlerListEntry &entry : entries(listed.list))
-            lists_of[entry.handler_fn].push_back(listed.list);
+    for (const ops::HandlerList &listed : ops::HANDLER_LISTS) {
+        for (const HandlerListEntry &entry : entries(listed.name))
+            lists_of[entry.handler_fn].push_back(listed.name);
     }
     std::map<Lists, int> handlers_in;
     for (const auto &[handler, lists] : lists_of)

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -28,21 +30,60 @@ constexpr uint32 LONGEST_INSTRUCTION = 10;
 constexpr std::size_t LIST_COUNT = std::size(ops::HANDLER_LISTS);
 constexpr uint32 VECTOR_COUNT = 64;
 
+using enum ControlRegister;
+
+// The control registers of every model. MOVEC reaches each as it lives: the active stack pointer
+// in A7.
+constexpr ControlRegisters EVERY_CONTROL_REGISTER = {SFC, DFC, CACR, TC,  ITT0, ITT1,  DTT0, DTT1,
+                                                     USP, VBR, CAAR, MSP, ISP,  MMUSR, URP,  SRP};
+constexpr std::size_t CONTROL_REGISTER_COUNT = 16;
+
+// MOVEC has as many states for each control register as another instruction has in all.
+constexpr int MOVEC_STATES = STATES_PER_OPCODE * int(CONTROL_REGISTER_COUNT);
+
+// A control register's place in a state: the low codes first, then the high ones.
+constexpr std::size_t place_of(ControlRegister code)
+{
+    return uint32(code) >> 8 | (uint32(code) & 7);
+}
+
+constexpr uint32 code_at(std::size_t place)
+{
+    return uint32(place & 8) << 8 | uint32(place & 7);
+}
+
+using ControlRecord = std::array<uint32, CONTROL_REGISTER_COUNT>;
+
+using FpuRecord = std::array<uint64, 8>;  // FP0-FP7 as bits, so that NaNs compare.
+static_assert(sizeof(FpuRecord) == sizeof RegisterFile::fp_regs);
+using FpuControlRecord = std::tuple<uint32, uint32, uint32>;
+
+// FPCR, FPSR and FPIAR.
+auto fpu_control_registers()
+{
+    return std::tie(regs.fp_control, regs.fp_status, regs.fp_iaddr);
+}
+
 // All that an instruction did.
 struct Outcome {
     std::array<uint32, 16> registers;
-    uint32 other_stack;
-    std::array<uint32, 4> control;  // MSP, VBR, SFC and DFC.
-    uint32 cacr;
+    ControlRecord control;  // By place, as MOVEC reads them.
+    FpuRecord fp_registers;
+    FpuControlRecord fp_control;
+    bool fp_null;
     uint32 sr;
     uint32 pc;
     uint32 pending;
+    uint8 halted;
     std::vector<std::array<uint32, 3>> accesses;  // Size, negative for a read; address; value.
 
     auto fields() const
     {
-        return std::tie(registers, other_stack, control, cacr, sr, pc, pending, accesses);
+        return std::tie(registers, control, fp_registers, fp_control, fp_null, sr, pc, pending,
+                        halted, accesses);
     }
+
+    uint32 &control_register(ControlRegister code) { return control[place_of(code)]; }
 };
 
 // One bank of noise fills the address space. Writes are noted but not made, so that both runs of an
@@ -54,9 +95,6 @@ uint8 *xlate(fast32 address)
 {
     return &noise[address % BANK_SIZE];
 }
-
-constexpr ControlRegisters JUST_CACR = {ControlRegister::CACR};
-constexpr auto CACR_CODE = uint32(ControlRegister::CACR);
 
 template <int size>
 uint32 get(fast32 address)
@@ -106,9 +144,11 @@ protected:
 
 private:
     struct State {
-        std::array<uint32, 16> registers;
-        uint32 other_stack;
-        std::array<uint32, 4> control;
+        std::array<uint32, 15> registers;  // A7 is whichever stack pointer the status picks.
+        ControlRecord control;             // As MOVEC writes them: each keeps its own bits.
+        FpuRecord fp_registers;
+        FpuControlRecord fp_control;
+        bool fp_null;
         uint32 sr;
         uint32 pc;
         bool plain_extensions;  // No index scale, and no full format.
@@ -149,8 +189,9 @@ private:
     // Sets aside in both outcomes what the two processors' traits around the instructions explain,
     // where those differ: the frame of the exception that both took, written after the
     // instruction's own accesses and before the vector is read, and the stack pointer below it; the
-    // status register's bits that only one keeps, with the stacks that M chooses and the tracing
-    // that T0 asks for; and the CACR.
+    // status register's bits that only one keeps, with the stack that M makes the active one, in
+    // A7, and the tracing that T0 asks for; and the CACR. The FPU's registers are compared even
+    // where one list has no FPU: only the FPU's instructions change them, and that list has none.
     static void set_aside_what_processors_explain(Outcome &one, Outcome &other,
                                                   const ops::CoreTraits &a,
                                                   const ops::CoreTraits &b)
@@ -165,7 +206,7 @@ private:
                     std::next(accesses.rbegin()), accesses.rend(),
                     [](const std::array<uint32, 3> &access) { return int32(access[0]) < 0; });
                 accesses.erase(frame.base(), std::prev(accesses.end()));
-                ended->registers[15] = 0;
+                ended->registers[15] = ended->control_register(ended->sr & SR_M ? MSP : ISP) = 0;
             }
         }
 
@@ -174,14 +215,21 @@ private:
             for (Outcome *ended : {&one, &other}) {
                 ended->sr &= kept;
                 if (differ & SR_M)
-                    ended->registers[15] = ended->other_stack = ended->control[0] = 0;
+                    ended->registers[15] = 0;
                 if (differ & SR_T0)
                     ended->pending &= ~SF_TRACE;
             }
         }
 
         if (a.cacr_bits != b.cacr_bits)
-            one.cacr = other.cacr = 0;
+            one.control_register(CACR) = other.control_register(CACR) = 0;
+    }
+
+    // MOVEC's extension word names a control register, of one model or another.
+    static bool names_control_register(uint32 opcode)
+    {
+        const Mnemonic mnemonic = table68k[opcode].mnemonic;
+        return mnemonic == Mnemonic::MOVEC2 || mnemonic == Mnemonic::MOVE2C;
     }
 
     // Gives the number of opcodes for which the lists have handlers of their own, and which were
@@ -196,7 +244,9 @@ private:
                 if (one == op_illg_1 || other == op_illg_1 || one == other)
                     continue;
                 bool compared = false;
-                for (int i = 0; i < STATES_PER_OPCODE; i++)
+                const int states =
+                    names_control_register(opcode) ? MOVEC_STATES : STATES_PER_OPCODE;
+                for (int i = 0; i < states; i++)
                     compared |= compare(opcode, first, second);
                 count += compared;
             }
@@ -205,13 +255,19 @@ private:
     }
 
     // Every address comes out even: only D0-D3 may be odd, and no extension word names one of those
-    // as its index.
+    // as its index. The vectors lie at 0, so that an exception is known by its address.
     void choose_state(uint32 opcode)
     {
-        for (int i = 0; i < 16; i++)
-            start_.registers[i] = random_() >> (random_() % 4 ? 0 : 28) & (i < 4 ? ~0U : ~1U);
-        start_.other_stack = random_() & ~1U;
-        start_.control = {uint32(random_() & ~1U), 0, uint32(random_() % 8), uint32(random_() % 8)};
+        for (std::size_t i = 0; i < start_.registers.size(); i++)
+            start_.registers[i] = register_value(i < 4 ? ~0U : ~1U);
+        std::ranges::generate(start_.control, std::ref(random_));
+        for (const ControlRegister stack : {USP, ISP, MSP})
+            start_.control[place_of(stack)] = register_value(~1U);
+        start_.control[place_of(VBR)] = 0;
+        std::ranges::generate(start_.fp_registers,
+                              [&] { return uint64(random_()) << 32 | random_(); });
+        start_.fp_control = {uint16(random_()), random_(), random_()};  // FPCR has 16 bits.
+        start_.fp_null = random_() % 2;
         start_.sr = uint16(random_());
         start_.pc = random_() & ~1U;
         start_.plain_extensions = random_() % 2;
@@ -221,7 +277,16 @@ private:
             const uint32 word = (random_() | 0x4000) & ~1U;
             store_be16(xlate(start_.pc) + offset, start_.plain_extensions ? word & ~0x0700 : word);
         }
+
+        if (names_control_register(opcode)) {
+            const uint32 extension = load_be16(xlate(start_.pc) + 2);
+            const uint32 code = code_at(random_() % CONTROL_REGISTER_COUNT);
+            store_be16(xlate(start_.pc) + 2, (extension & ~0xFFF) | code);
+        }
     }
+
+    // Often a small one.
+    uint32 register_value(uint32 bits) { return random_() >> (random_() % 4 ? 0 : 28) & bits; }
 
     // Whether the state shows a difference in the traits other than the two that every instruction
     // shows, which the choice of state and the comparison allow for.
@@ -241,16 +306,16 @@ private:
     Outcome run(List list, uint32 opcode) const
     {
         use_machine(machines_[list]);
-        m68k_move2c(JUST_CACR, CACR_CODE, 0);
         regs.sr_word = start_.sr;
         MakeFromSR();
         std::ranges::copy(start_.registers, regs.gpr);
-        regs.user_sp = regs.interrupt_sp = start_.other_stack;
-        regs.master_sp = start_.control[0];
-        regs.vector_base = start_.control[1];
-        regs.source_fc = start_.control[2];
-        regs.dest_fc = start_.control[3];
+        for (std::size_t place = 0; place < CONTROL_REGISTER_COUNT; place++)
+            m68k_move2c(EVERY_CONTROL_REGISTER, code_at(place), start_.control[place]);
+        std::memcpy(regs.fp_regs, start_.fp_registers.data(), sizeof regs.fp_regs);
+        fpu_control_registers() = start_.fp_control;
+        regs.fp_null = start_.fp_null;
         regs.special_flags = 0;
+        regs.halted = 0;
         set_pc(start_.pc);
         outcome.accesses.clear();
 
@@ -258,12 +323,15 @@ private:
 
         MakeSR();
         std::ranges::copy(regs.gpr, outcome.registers.begin());
-        outcome.other_stack = regs.supervisor ? regs.user_sp : regs.interrupt_sp;
-        outcome.control = {regs.master_sp, regs.vector_base, regs.source_fc, regs.dest_fc};
-        m68k_movec2(JUST_CACR, CACR_CODE, outcome.cacr);
+        for (std::size_t place = 0; place < CONTROL_REGISTER_COUNT; place++)
+            m68k_movec2(EVERY_CONTROL_REGISTER, code_at(place), outcome.control[place]);
+        std::memcpy(outcome.fp_registers.data(), regs.fp_regs, sizeof regs.fp_regs);
+        outcome.fp_control = fpu_control_registers();
+        outcome.fp_null = regs.fp_null;
         outcome.sr = regs.sr_word;
         outcome.pc = current_pc();
         outcome.pending = regs.special_flags;
+        outcome.halted = regs.halted;
         return outcome;
     }
 
@@ -277,6 +345,7 @@ private:
         const ops::TraitsShown other = ops::traits_in_list(decoded, second);
         choose_state(opcode);
         start_.sr &= core_of(first).status_bits & core_of(second).status_bits;
+        start_.control[place_of(CACR)] &= core_of(first).cacr_bits & core_of(second).cacr_bits;
         if (shows(one, other))
             return false;
 
