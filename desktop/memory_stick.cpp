@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ SceUID next_listing;
 
 // Kept here, so that a seek and a transfer make one system call and not two.
 std::map<SceUID, SceOff> positions;
+
+// Each is said once, however often the program opens it.
+std::set<std::string> links_reported;
 
 bool same_name(const std::string &a, const std::string &b)
 {
@@ -96,6 +100,25 @@ int host_flags(int flags)
     return result;
 }
 
+void report_link(const std::string &name)
+{
+    const std::lock_guard lock(mutex);
+    if (links_reported.insert(name).second)
+        pspDebugScreenPrintf("quillory: %s: symbolic links are not followed\n", name.c_str());
+}
+
+// Only a file is renamed, and only a file or nothing is replaced: a symbolic link is the user's,
+// and stays where it is.
+bool may_rename(const std::string &name, bool may_be_missing)
+{
+    struct stat status;
+    if (fstatat(mounted_folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) < 0)
+        return may_be_missing && errno == ENOENT;
+    if (S_ISLNK(status.st_mode))
+        report_link(name);
+    return S_ISREG(status.st_mode);
+}
+
 // A file that has been deleted still takes writes, but nobody will see them again.
 bool is_file_with_a_name(int file)
 {
@@ -129,6 +152,7 @@ bool mount_program_folder(const char *path)
     if (mounted_folder >= 0)
         close(mounted_folder);
     mounted_folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    links_reported.clear();
     return mounted_folder >= 0;
 }
 
@@ -140,7 +164,7 @@ SceUID sceIoOpen(const char *path, int flags, SceMode mode)
     const int file = openat(mounted_folder, name->c_str(), host_flags(flags), mode & DEFFILEMODE);
     if (file < 0) {
         if (errno == ELOOP)
-            pspDebugScreenPrintf("quillory: %s: symbolic links are not followed\n", name->c_str());
+            report_link(*name);
         return FAILED;
     }
     if (*name != FOLDER_ITSELF && !is_file_with_a_name(file)) {
@@ -194,6 +218,14 @@ int sceIoRemove(const char *path)
 {
     const auto name = host_name(path);
     return name ? unlinkat(mounted_folder, name->c_str(), 0) : FAILED;
+}
+
+int sceIoRename(const char *oldname, const char *newname)
+{
+    const auto from = host_name(oldname), to = host_name(newname);
+    return from && to && may_rename(*from, false) && may_rename(*to, true)
+               ? renameat(mounted_folder, from->c_str(), mounted_folder, to->c_str())
+               : FAILED;
 }
 
 SceUID sceIoDopen(const char *path)

@@ -37,6 +37,8 @@ int sceIoRead(SceUID file, void *data, SceSize size);
 int sceIoWrite(SceUID file, const void *data, SceSize size);
 SceOff sceIoLseek(SceUID file, SceOff offset, int whence);
 int sceIoRemove(const char *path);
+// Takes the place of a file that has the new name. A symbolic link is neither moved nor replaced.
+int sceIoRename(const char *oldname, const char *newname);
 int sceIoGetstat(const char *path, SceIoStat *status);
 
 // The entries come in alphabetical order. A read gives 1 for each, and then 0.

@@ -5,6 +5,8 @@
 
 #include <pspiofilemgr.h>
 
+#include <utility>
+
 // Holds the ROM, the disk images and the parameter RAM. A macro, so that a name can follow it.
 #define PROGRAM_FOLDER "ms0:/PSP/GAME/QuilloryIIPSP/"
 
@@ -26,10 +28,15 @@ public:
     int read(void *data, uint32 size) { return sceIoRead(descriptor_, data, size); }
     int write(const void *data, uint32 size) { return sceIoWrite(descriptor_, data, size); }
 
+    // Before the object's end, for its result: a write that the platform held back may fail here.
+    int close() { return sceIoClose(std::exchange(descriptor_, CLOSED)); }
+
     // Both give the new position.
     int64 seek(int64 position) { return sceIoLseek(descriptor_, position, PSP_SEEK_SET); }
     int64 seek_to_end() { return sceIoLseek(descriptor_, 0, PSP_SEEK_END); }
 
 private:
+    static constexpr SceUID CLOSED = -1;
+
     SceUID descriptor_;
 };

@@ -12,23 +12,31 @@ std::array<std::atomic<uint8>, XPRAM_SIZE> XPRAM;
 namespace {
 
 constexpr char XPRAM_PATH[] = PROGRAM_FOLDER "QuilloryII.xpram";
+constexpr char NEW_XPRAM_PATH[] = PROGRAM_FOLDER "QuilloryII.xpram.new";  // Not an image's name.
 
 std::atomic<bool> loaded;
-bool failure_reported;  // The quit path saves twice.
+bool failure_reported;  // Once a run: the quit path saves twice.
 
-// The old bytes are written over where they lie. Were the file emptied first, a full memory stick
-// or a flat battery would leave it so.
+// Written beside the file, the bytes take its place only once they are all there: a write cut
+// short, by a full memory stick or a flat battery, leaves the old file whole, or none where there
+// was none.
 bool write_file(const uint8 *bytes)
 {
-    const bool too_long = File(XPRAM_PATH, PSP_O_RDONLY).seek_to_end() > XPRAM_SIZE;
-    File file(XPRAM_PATH, PSP_O_WRONLY | PSP_O_CREAT | (too_long ? PSP_O_TRUNC : 0));
-    return file.is_open() && file.write(bytes, XPRAM_SIZE) == int(XPRAM_SIZE);
+    File file(NEW_XPRAM_PATH, PSP_O_WRONLY | PSP_O_CREAT | PSP_O_TRUNC);
+    if (!file.is_open())
+        return false;
+    const bool written = file.write(bytes, XPRAM_SIZE) == int(XPRAM_SIZE);
+    if (file.close() >= 0 && written && sceIoRename(NEW_XPRAM_PATH, XPRAM_PATH) >= 0)
+        return true;
+    sceIoRemove(NEW_XPRAM_PATH);
+    return false;
 }
 
 }  // namespace
 
 void XPRAMInit()
 {
+    failure_reported = false;
     std::ranges::fill(XPRAM, 0);
     LoadXPRAM();
     loaded = true;

@@ -16,8 +16,8 @@ void XPRAMExit();
 
 void LoadXPRAM();
 
-// Does nothing before XPRAMInit, so that a failed start leaves the file as it was. False, after a
-// message, if the file could not be written.
+// Does nothing before XPRAMInit, so that a failed start leaves the file as it was. False if the
+// file could not be written, and is then left as it was; a run says so once.
 bool SaveXPRAM();
 
 // Deletes the file.

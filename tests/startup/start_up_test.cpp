@@ -9,6 +9,7 @@
 #include "startup/mac_memory.h"
 #include "startup/threads.h"
 #include "support/emulator.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #if QUILLORY_WINDOW
 #include "support/x_server.h"
@@ -22,7 +23,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -60,6 +63,18 @@ Bytes rom_ending_in(const Words &ending, std::size_t size = 0x80000)
     for (std::size_t i = 0; i < code.size(); ++i)
         store_be16(&rom[RESET_ENTRY + 2 * i], code[i]);
     return rom;
+}
+
+// Of the lines of the text, those that name the file.
+std::string lines_naming(const std::string &text, const std::string &name)
+{
+    std::string lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.find(name) != std::string::npos)
+            lines += line + '\n';
+    }
+    return lines;
 }
 
 class StartUp : public testing::Test {
@@ -207,23 +222,60 @@ TEST_F(StartUp, FramesRunOutAsHomeWould)
     }
 }
 
+// A folder in its place, a link, or none and no room for one: whatever was there stays as it was,
+// and nothing is left beside it.
 TEST_F(StartUp, ParameterRamThatCannotBeSavedIsNamedAndFailsTheRun)
 {
-    ZapPRAM();
-    std::filesystem::create_directory(folder.path() / XPRAM_FILE);
-    for (const bool home : {false, true}) {
-        SCOPED_TRACE(home);
-        folder.write("mac.rom", rom_ending_in(home ? SPIN : Words{EOP_POWER_OFF}));
-        Emulator emulator(arguments());
-        ASSERT_TRUE(emulator.wait_for_error(RUNNING));
-        if (home)
-            emulator.press_ctrl_c();
-        const Outcome outcome = emulator.wait_for_end();
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_NE(outcome.errors.find("Cannot save parameter RAM in " +
-                                      ProgramFolder::stick_path(XPRAM_FILE) + ".\n"),
-                  std::string::npos)
-            << outcome.errors;
+    namespace fs = std::filesystem;
+    const std::string linked = "quillory: QuilloryII.xpram: symbolic links are not followed\n";
+    const std::string unsaved =
+        "Cannot save parameter RAM in " + ProgramFolder::stick_path(XPRAM_FILE) + ".\n";
+    const struct {
+        std::string kind;
+        std::function<void()> make;
+        std::optional<rlim_t> room;
+        std::vector<std::string> left;
+        std::string said;
+    } cases[] = {
+        {"folder",
+         [&] { fs::create_directory(folder.path() / XPRAM_FILE); },
+         std::nullopt,
+         {XPRAM_FILE, "mac.rom"},
+         unsaved},
+        {"link",
+         [&] {
+             folder.write("elsewhere", old_xpram);
+             fs::create_symlink("elsewhere", folder.path() / XPRAM_FILE);
+         },
+         std::nullopt,
+         {XPRAM_FILE, "elsewhere", "mac.rom"},
+         linked + unsaved},
+        {"none", [] {}, 0, {"mac.rom"}, unsaved},
+    };
+    for (const auto &[kind, make, room, left, said] : cases) {
+        for (const bool home : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kind << (home ? ", HOME" : ""));
+            for (const std::string &name : folder.names())
+                fs::remove_all(folder.path() / name);
+            make();
+            folder.write("mac.rom", rom_ending_in(home ? SPIN : Words{EOP_POWER_OFF}));
+            std::optional<FileSizeLimit> full;
+            if (room)
+                full.emplace(*room);
+            Emulator emulator(arguments());
+            ASSERT_TRUE(emulator.wait_for_error(RUNNING));
+            if (home)
+                emulator.press_ctrl_c();
+            const Outcome outcome = emulator.wait_for_end();
+            full.reset();
+
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(lines_naming(outcome.errors, XPRAM_FILE), said) << outcome.errors;
+            EXPECT_EQ(folder.names(), left);
+            if (kind == "link") {
+                EXPECT_EQ(folder.read("elsewhere"), old_xpram);
+            }
+        }
     }
 }
 
@@ -309,7 +361,14 @@ TEST_F(StartUp, ShortOfMemoryItSaysWhatItLacks)
     const std::string screenshot = folder.path() / "lcd.png";
     const std::string no_screenshot =
         "quillory: cannot write screenshot '" + screenshot + "': Cannot allocate memory\n";
-    folder.write("mac.rom", rom_ending_in(SPIN));
+
+    // Runs at once that shared a folder would save parameter RAM over each other.
+    std::vector<std::string> folders;
+    for (rlim_t run = 0; run < AT_ONCE; run++) {
+        folders.push_back(folder.path() / std::to_string(run));
+        std::filesystem::create_directory(folders.back());
+        folder.write(std::to_string(run) + "/mac.rom", rom_ending_in(SPIN));
+    }
     std::set<std::string> given;
     bool ran = false;
     for (rlim_t first = LOWEST; first <= HIGHEST; first += AT_ONCE * PAGE) {
@@ -319,7 +378,8 @@ TEST_F(StartUp, ShortOfMemoryItSaysWhatItLacks)
             std::vector<std::string> options{"--frames", "3"};
             if (limit / PAGE % 2)
                 options.insert(options.end(), {"--screenshot", screenshot});
-            runs.emplace_back(limit, std::make_unique<Emulator>(arguments(options), limit));
+            options.insert(options.end(), {"--headless", folders[runs.size()]});
+            runs.emplace_back(limit, std::make_unique<Emulator>(options, limit));
         }
         for (const auto &[limit, emulator] : runs) {
             SCOPED_TRACE(limit >> 10);

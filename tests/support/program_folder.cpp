@@ -3,6 +3,7 @@
 #include "desktop/memory_stick.h"
 #include "host/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,15 @@ ProgramFolder::Bytes ProgramFolder::read(const std::string &name) const
     Bytes bytes(file ? std::filesystem::file_size(path_ / name) : 0);
     file.read(reinterpret_cast<char *>(bytes.data()), bytes.size());
     return bytes;
+}
+
+std::vector<std::string> ProgramFolder::names() const
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(path_))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
 }
 
 ProgramFolder::Bytes patterned_bytes(std::size_t size, uint32 seed)

@@ -27,6 +27,9 @@ public:
     // Empty if there is no such file.
     Bytes read(const std::string &name) const;
 
+    // Of every entry, in alphabetical order.
+    std::vector<std::string> names() const;
+
 private:
     std::filesystem::path path_;
 };
