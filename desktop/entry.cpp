@@ -106,22 +106,38 @@ std::terminate_handler default_terminate;
     end_program(EXIT_FAILURE);
 }
 
-// Threads inherit the mask, so this comes before any library can start one.
+sigset_t quit_signals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);  // The terminal has closed.
+    return signals;
+}
+
+// However soon a quit signal comes, it is to end the run as HOME does, so it waits, blocked, for
+// the thread that takes it. Threads inherit the mask, and a static constructor starts the first,
+// so this comes before any constructor, the libraries' too.
+void block_quit_signals()
+{
+    const sigset_t signals = quit_signals();
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// The program's own first code: it runs before any library's constructors.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const first_of_all)() = block_quit_signals;
+
 void take_over_signals()
 {
     // A write beyond the file size limit, or to a closed pipe, is to fail and not to kill.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 
-    sigset_t quit_signals;
-    sigemptyset(&quit_signals);
-    sigaddset(&quit_signals, SIGINT);
-    sigaddset(&quit_signals, SIGTERM);
-    sigaddset(&quit_signals, SIGHUP);  // The terminal has closed.
-    pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
     try {
-        std::thread([quit_signals] {
-            for (int signal; sigwait(&quit_signals, &signal) == 0;)
+        std::thread([] {
+            const sigset_t signals = quit_signals();
+            for (int signal; sigwait(&signals, &signal) == 0;)
                 press_home();
         }).detach();
     } catch (const std::system_error &) {
