@@ -13,7 +13,11 @@ struct sigaction earlier_actions[NSIG];
 void on_fault(int signal, siginfo_t *info, void * /*context*/)
 {
     sigaction(signal, &earlier_actions[signal], nullptr);
-    PspDebugRegBlock registers{signal, info->si_addr};
+    // Where the signal was sent, the place of the fault's address holds the sender's number.
+    const bool sent =
+        info->si_code == SI_USER || info->si_code == SI_TKILL || info->si_code == SI_QUEUE;
+    PspDebugRegBlock registers{signal, sent ? nullptr : info->si_addr, sent,
+                               sent ? info->si_pid : 0};
     error_handler(&registers);
 
     // A faulting instruction faults again on return. A signal that was sent must be sent again.
@@ -36,5 +40,9 @@ int pspDebugInstallErrorHandler(PspDebugErrorHandler handler)
 
 void pspDebugDumpException(PspDebugRegBlock *registers)
 {
-    pspDebugScreenPrintf("%s at %p\n", strsignal(registers->cause), registers->badvaddr);
+    if (registers->sent)
+        pspDebugScreenPrintf("%s, sent by process %d\n", strsignal(registers->cause),
+                             registers->sender);
+    else
+        pspDebugScreenPrintf("%s at %p\n", strsignal(registers->cause), registers->badvaddr);
 }

@@ -106,22 +106,38 @@ std::terminate_handler default_terminate;
     end_program(EXIT_FAILURE);
 }
 
-// Threads inherit the mask, so this comes before any library can start one.
+sigset_t quit_signals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);  // The terminal has closed.
+    return signals;
+}
+
+// However soon a quit signal comes, it is to end the run as HOME does, so it waits, blocked, for
+// the thread that takes it. Threads inherit the mask, and a static constructor starts the first,
+// so this comes before any constructor, the libraries' too.
+void block_quit_signals()
+{
+    const sigset_t signals = quit_signals();
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// The program's own first code: it runs before any library's constructors.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const first_of_all)() = block_quit_signals;
+
 void take_over_signals()
 {
     // A write beyond the file size limit, or to a closed pipe, is to fail and not to kill.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 
-    sigset_t quit_signals;
-    sigemptyset(&quit_signals);
-    sigaddset(&quit_signals, SIGINT);
-    sigaddset(&quit_signals, SIGTERM);
-    sigaddset(&quit_signals, SIGHUP);  // The terminal has closed.
-    pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
     try {
-        std::thread([quit_signals] {
-            for (int signal; sigwait(&quit_signals, &signal) == 0;)
+        std::thread([] {
+            const sigset_t signals = quit_signals();
+            for (int signal; sigwait(&signals, &signal) == 0;)
                 press_home();
         }).detach();
     } catch (const std::system_error &) {
@@ -171,18 +187,21 @@ std::optional<std::filesystem::path> file_written(std::filesystem::path path)
     return std::nullopt;
 }
 
-// With errno set if not.
+// With errno set if not. A file is replaced by one made beside it, in its folder.
 bool can_be_written(const std::filesystem::path &file)
 {
+    const std::filesystem::path folder = file.parent_path();
+    const auto folder_can_be_written = [&folder] {
+        return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+    };
     struct stat status;
-    if (stat(file.c_str(), &status) == 0) {
-        if (!S_ISDIR(status.st_mode))
-            return access(file.c_str(), W_OK) == 0;
+    if (stat(file.c_str(), &status) < 0)
+        return errno == ENOENT && folder_can_be_written();
+    if (S_ISDIR(status.st_mode)) {
         errno = EISDIR;
         return false;
     }
-    const std::filesystem::path folder = file.parent_path();
-    return errno == ENOENT && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+    return access(file.c_str(), W_OK) == 0 && (!S_ISREG(status.st_mode) || folder_can_be_written());
 }
 
 // Asked before the run, so that a run is not wasted on a screenshot that cannot be kept. The file
@@ -199,8 +218,13 @@ void check_screenshot_path(const std::string &path)
 void take_screenshot_at_end(const std::string &path)
 {
     set_last_action([path](int &status) {
-        if (write_screenshot(path.c_str()))
-            return;
+        try {
+            // As writing through a link would, this replaces the file that it leads to.
+            if (const auto file = file_written(path); file && write_screenshot(file->c_str()))
+                return;
+        } catch (const std::bad_alloc &) {
+            errno = ENOMEM;
+        }
         std::fprintf(stderr, "quillory: cannot write screenshot '%s': %s\n", path.c_str(),
                      std::strerror(errno));
         if (status == EXIT_SUCCESS)

@@ -12,6 +12,8 @@ inline void pspDebugScreenClear() {}
 struct PspDebugRegBlock {
     int cause;  // A signal number.
     void *badvaddr;
+    bool sent;   // With kill, raise or sigqueue, and not for a fault, so there is no address.
+    int sender;  // The number of the process that sent it.
 };
 
 using PspDebugErrorHandler = void (*)(PspDebugRegBlock *registers);

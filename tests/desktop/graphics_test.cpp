@@ -1,5 +1,6 @@
 #include "desktop/lcd.h"
 #include "desktop/screenshot.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,46 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+
+namespace {
+
+// While it is set, how many more blocks the C library may give through malloc and realloc before
+// it has no more to give.
+std::optional<int> allocations_allowed;
+
+bool may_allocate()
+{
+    if (!allocations_allowed)
+        return true;
+    if (*allocations_allowed == 0)
+        return false;
+    --*allocations_allowed;
+    return true;
+}
+
+}  // namespace
+
+// The test is linked with malloc and realloc wrapped in these.
+void *real_malloc(std::size_t size) asm("__real_malloc");
+void *real_realloc(void *memory, std::size_t size) asm("__real_realloc");
+void *wrapped_malloc(std::size_t size) asm("__wrap_malloc");
+void *wrapped_realloc(void *memory, std::size_t size) asm("__wrap_realloc");
+
+void *wrapped_malloc(std::size_t size)
+{
+    return may_allocate() ? real_malloc(size) : nullptr;
+}
+
+void *wrapped_realloc(void *memory, std::size_t size)
+{
+    return may_allocate() ? real_realloc(memory, size) : nullptr;
+}
 
 namespace {
 
@@ -160,6 +198,45 @@ TEST_F(Graphics, AScreenshotThatCannotBeWrittenSaysWhy)
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_FALSE(write_screenshot("/dev/full"));
     EXPECT_EQ(errno, ENOSPC);
+}
+
+// Whatever stops it, a full disk or a shortage of memory at any allocation on the way, a screenshot
+// leaves the older file as it was, and nothing beside it.
+TEST_F(Graphics, AScreenshotThatFailsLeavesTheOlderFileAsItWas)
+{
+    draw(at(0, 0, 0, 0), at(480, 272, 160, 136));
+    sceGuSwapBuffers();
+    const ProgramFolder folder;
+    const auto path = folder.path() / "lcd.png";
+    const ProgramFolder::Bytes older = patterned_bytes(1000);
+    folder.write("lcd.png", older);
+    const auto left_as_it_was = [&] {
+        const std::filesystem::directory_iterator files(folder.path());
+        return folder.read("lcd.png") == older && std::distance(begin(files), end(files)) == 1;
+    };
+
+    {
+        const FileSizeLimit full(100);
+        EXPECT_FALSE(write_screenshot(path.c_str()));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_TRUE(left_as_it_was());
+
+    constexpr int MOST_ALLOCATIONS = 10000;
+    bool written = false;
+    for (int allowed = 0; !written; allowed++) {
+        SCOPED_TRACE(allowed);
+        ASSERT_LT(allowed, MOST_ALLOCATIONS);
+        allocations_allowed = allowed;
+        written = write_screenshot(path.c_str());
+        const int error = errno;
+        allocations_allowed.reset();
+        if (!written) {
+            EXPECT_EQ(error, ENOMEM);
+            ASSERT_TRUE(left_as_it_was());
+        }
+    }
+    EXPECT_NE(folder.read("lcd.png"), older);
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 #include <pspkernel.h>
 #include <psprtc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <ostream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -119,17 +124,82 @@ TEST(KernelDeathTest, HomeComesAfterExactlyTheSamplesAllowed)
     EXPECT_EXIT(program(25), testing::ExitedWithCode(0), "HOME after 25\\.");
 }
 
+// What a crashing process writes, after a line that gives its number: the report, in which %d
+// stands for that number. Below it, qemu may add a line of its own.
+class CrashReport {
+public:
+    explicit CrashReport(const char *format) : format_(format) {}
+
+    bool MatchAndExplain(const std::string &errors,
+                         testing::MatchResultListener * /*listener*/) const
+    {
+        int process;
+        if (std::sscanf(errors.c_str(), "In process %d.", &process) != 1)
+            return false;
+        char report[100];
+        std::snprintf(report, sizeof report, format_, process);
+        return errors.starts_with("In process " + std::to_string(process) + ".\n" + report + "\n");
+    }
+
+    void DescribeTo(std::ostream *out) const
+    {
+        *out << "reports \"" << format_ << "\" of the process that it names";
+    }
+
+    void DescribeNegationTo(std::ostream *out) const
+    {
+        *out << "does not report \"" << format_ << "\"";
+    }
+
+private:
+    const char *format_;
+};
+
+// A signal that was sent says so, and by whom, and gives no address: it has none, and the sender's
+// number would be read as one.
 TEST(KernelDeathTest, ACrashIsReportedAndStillKills)
 {
-    const auto program = [] {
+    const auto program = [](int signal, SceKernelThreadEntry crash) {
         const rlimit no_core{};
         setrlimit(RLIMIT_CORE, &no_core);
-        std::signal(SIGBUS, SIG_DFL);  // A sanitizer may have had it.
+        std::signal(signal, SIG_DFL);  // A sanitizer may have had it.
         pspDebugInstallErrorHandler(pspDebugDumpException);
-        start([](SceSize, void *) { return std::raise(SIGBUS); });
+        pspDebugScreenPrintf("In process %d.\n", getpid());
+        start(crash);
         sceKernelSleepThreadCB();
     };
-    EXPECT_EXIT(program(), testing::KilledBySignal(SIGBUS), "Bus error");
+    // A signal sent to the process waits for its sender, which qemu may lose should the thread end.
+    const struct {
+        int signal;
+        SceKernelThreadEntry crash;
+        const char *report;
+    } crashes[] = {
+        {SIGBUS, [](SceSize, void *) { return std::raise(SIGBUS); },
+         "Bus error, sent by process %d"},
+        {SIGBUS,
+         [](SceSize, void *) {
+             kill(getpid(), SIGBUS);
+             return sceKernelSleepThreadCB();
+         },
+         "Bus error, sent by process %d"},
+        {SIGFPE,
+         [](SceSize, void *) {
+             sigqueue(getpid(), SIGFPE, {});
+             return sceKernelSleepThreadCB();
+         },
+         "Floating point exception, sent by process %d"},
+        {SIGSEGV,
+         [](SceSize, void *) {
+             volatile std::uintptr_t address = 0x18;
+             auto *nowhere = reinterpret_cast<int *>(address);  // NOLINT(performance-no-int-to-ptr)
+             return *static_cast<volatile int *>(nowhere);
+         },
+         "Segmentation fault at 0x18"},
+    };
+    for (const auto &[signal, crash, report] : crashes) {
+        EXPECT_EXIT(program(signal, crash), testing::KilledBySignal(signal),
+                    testing::MakePolymorphicMatcher(CrashReport(report)));
+    }
 }
 
 }  // namespace

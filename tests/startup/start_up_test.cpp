@@ -20,6 +20,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -181,6 +183,37 @@ TEST_F(StartUp, HomeSavesParameterRamWhateverTheMacIsDoing)
         EXPECT_EQ(emulator.wait_for_end().status, 0);
         EXPECT_EQ(folder.read(XPRAM_FILE), new_xpram());
     }
+}
+
+// However soon it comes, even before the program's own constructors run, a quit signal is taken as
+// one that comes later.
+TEST_F(StartUp, AQuitSignalAtTheStartEndsTheRunAsHomeWould)
+{
+#ifndef SIGNAL_ON_LOAD_LIBRARY
+    GTEST_SKIP() << "This build's program is static, and loads no library";
+#else
+    // The library comes before AddressSanitizer's, which would otherwise refuse to run.
+    const char *asan_options = std::getenv("ASAN_OPTIONS");
+    const std::string link_order = std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                                   (asan_options ? std::string(":") + asan_options : "");
+    folder.write("mac.rom", rom_ending_in(SPIN));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        folder.write(XPRAM_FILE, old_xpram);
+        const Outcome outcome = Emulator(arguments(), RLIM_INFINITY,
+                                         {"LD_PRELOAD=" SIGNAL_ON_LOAD_LIBRARY,
+                                          "SIGNAL_ON_LOAD=" + std::to_string(signal), link_order})
+                                    .wait_for_end();
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+
+        // The program may end before it has read parameter RAM, or after the Mac has written it.
+        const Bytes saved = folder.read(XPRAM_FILE);
+        const Bytes written = new_xpram();
+        ASSERT_EQ(saved.size(), old_xpram.size());
+        for (std::size_t i = 0; i < saved.size(); i++)
+            EXPECT_TRUE(saved[i] == old_xpram[i] || saved[i] == written[i]) << i;
+    }
+#endif
 }
 
 #if QUILLORY_WINDOW

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -26,12 +29,25 @@ bool read_more(int pipe, std::string &text)
 
 }  // namespace
 
-Emulator::Emulator(const std::vector<std::string> &arguments, rlim_t memory_limit)
+Emulator::Emulator(const std::vector<std::string> &arguments, rlim_t memory_limit,
+                   const std::vector<std::string> &environment)
 {
     std::vector<const char *> argv{QUILLORY_COMMAND};
     for (const std::string &argument : arguments)
         argv.push_back(argument.c_str());
     argv.push_back(nullptr);
+
+    std::vector<const char *> envp;
+    envp.reserve(environment.size());
+    for (const std::string &variable : environment)
+        envp.push_back(variable.c_str());
+    for (char **variable = environ; *variable; variable++) {
+        const std::string_view name(*variable, std::strcspn(*variable, "=") + 1);
+        if (std::ranges::none_of(
+                environment, [name](const std::string &given) { return given.starts_with(name); }))
+            envp.push_back(*variable);
+    }
+    envp.push_back(nullptr);
 
     int output[2], errors[2];
     if (pipe2(output, O_CLOEXEC) < 0 || pipe2(errors, O_CLOEXEC) < 0 || (process_ = fork()) < 0)
@@ -42,7 +58,7 @@ Emulator::Emulator(const std::vector<std::string> &arguments, rlim_t memory_limi
         const rlimit limit{memory_limit, memory_limit};
         if (memory_limit != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) < 0)
             _exit(CANNOT_RUN);
-        execvp(argv[0], const_cast<char **>(argv.data()));
+        execvpe(argv[0], const_cast<char **>(argv.data()), const_cast<char **>(envp.data()));
         _exit(CANNOT_RUN);
     }
     close(output[1]);

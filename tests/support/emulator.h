@@ -15,9 +15,11 @@ struct Outcome {
 
 class Emulator {
 public:
-    // Under a limit on the address space, in bytes, if one is given.
+    // Under a limit on the address space, in bytes, if one is given, and with the variables of
+    // the environment, as NAME=value, in place of the test's own of those names.
     explicit Emulator(const std::vector<std::string> &arguments,
-                      rlim_t memory_limit = RLIM_INFINITY);
+                      rlim_t memory_limit = RLIM_INFINITY,
+                      const std::vector<std::string> &environment = {});
     ~Emulator();
     Emulator(const Emulator &) = delete;
     Emulator &operator=(const Emulator &) = delete;
