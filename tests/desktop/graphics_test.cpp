@@ -13,12 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -211,8 +210,8 @@ TEST_F(Graphics, AScreenshotThatFailsLeavesTheOlderFileAsItWas)
     const ProgramFolder::Bytes older = patterned_bytes(1000);
     folder.write("lcd.png", older);
     const auto left_as_it_was = [&] {
-        const std::filesystem::directory_iterator files(folder.path());
-        return folder.read("lcd.png") == older && std::distance(begin(files), end(files)) == 1;
+        return folder.read("lcd.png") == older &&
+               folder.names() == std::vector<std::string>{"lcd.png"};
     };
 
     {
